@@ -1,0 +1,70 @@
+# Project-wide compiler settings and the helpers every module uses.
+
+add_library(velmora_options INTERFACE)
+target_compile_options(velmora_options INTERFACE -Wall -Wextra)
+if(VELMORA_WARNINGS_AS_ERRORS)
+  target_compile_options(velmora_options INTERFACE -Werror)
+endif()
+if(VELMORA_SANITIZE)
+  target_compile_options(velmora_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# velmora_library(name SOURCES ... [DEPS ...])
+# A static library of one module; headers are included as "module/path/file.h"
+# from the repository root.
+function(velmora_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC velmora_options ${ARG_DEPS})
+  else()
+    # A module whose sources are all headers (or not written yet).
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE velmora_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# velmora_test(name SOURCES ... [DEPS ...])
+# One GoogleTest executable; every TEST becomes a CTest case.
+function(velmora_test name)
+  if(NOT VELMORA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmora_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "TZ=EET-2EEST,M3.5.0/3,M10.5.0/4;QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# velmora_benchmark(name SOURCES ... [DEPS ...])
+function(velmora_benchmark name)
+  if(NOT VELMORA_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmora_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# velmora_test_folder(prefix [DEPS ...])
+# One test executable per tests/*_test.cpp of the calling folder, named
+# <prefix>_<file>, so that a module's test files build and fail apart.
+# Other files in tests/ (fixtures, helpers) are compiled into every one.
+function(velmora_test_folder prefix)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  file(GLOB all_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  set(support_files ${all_files})
+  if(test_files)
+    list(REMOVE_ITEM support_files ${test_files})
+  endif()
+  foreach(test_file ${test_files})
+    get_filename_component(stem ${test_file} NAME_WE)
+    velmora_test(${prefix}_${stem} SOURCES ${test_file} ${support_files} DEPS ${ARG_DEPS})
+  endforeach()
+endfunction()

@@ -1,0 +1,99 @@
+#pragma once
+// Private-profile INI files with the semantics the Windows profile functions
+// have: sections and keys are found without regard to case, values are
+// trimmed of surrounding blanks, missing values give the caller's default,
+// and reads are truncated to the caller's buffer size. Files are Windows-1251
+// with CR LF lines; the API speaks UTF-8. Every write goes through a
+// temporary file in the same folder and an atomic rename, so a crash never
+// leaves a half-written file.
+//
+// The struct form stores binary data as two upper-case hexadecimal digits per
+// byte followed by a checksum byte (the sum of the data bytes modulo 256,
+// also as two digits); a value of the wrong length or checksum reads as
+// missing.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+// The contents of one INI file, kept in file order so that a rewrite
+// changes only what was edited.
+class IniFile {
+ public:
+  IniFile() = default;
+
+  // Parses Windows-1251 bytes (CR LF or LF lines). Lines that are neither a
+  // section header, a key=value pair nor a comment are kept and ignored.
+  static IniFile Parse(std::string_view cp1251);
+
+  // Loads a file; an absent or unreadable file gives an empty IniFile and,
+  // when `ec` is given, the reason.
+  static IniFile Load(const std::filesystem::path& path, std::error_code* ec = nullptr);
+
+  // Windows-1251 bytes with CR LF lines.
+  std::string Serialize() const;
+
+  // Writes Serialize() through a temporary file and rename.
+  bool Save(const std::filesystem::path& path, std::error_code* ec = nullptr) const;
+
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  bool RemoveKey(std::string_view section, std::string_view key);
+  bool RemoveSection(std::string_view section);
+
+  bool HasSection(std::string_view section) const;
+  std::vector<std::string> SectionNames() const;
+  std::vector<std::string> KeyNames(std::string_view section) const;
+
+  // Binary value in the struct form; nullopt when missing, malformed or of
+  // another length than `size`.
+  std::optional<std::vector<std::uint8_t>> GetStruct(std::string_view section, std::string_view key,
+                                                     std::size_t size) const;
+  void SetStruct(std::string_view section, std::string_view key, const void* data, std::size_t size);
+
+ private:
+  struct Line {
+    std::string text;  // raw 1251 line for comments and unknown lines
+    std::string key;   // 1251, empty for non-key lines
+    std::string value; // 1251
+    bool isKey = false;
+  };
+  struct Section {
+    std::string name;  // 1251
+    std::vector<Line> lines;
+  };
+  Section* FindSection(std::string_view cp1251Name);
+  const Section* FindSection(std::string_view cp1251Name) const;
+  std::vector<Section> m_sections;  // a first unnamed section holds lines before any header
+};
+
+// The Windows profile functions over a file path. Each call reads the file
+// as it is now; each write reads, edits and atomically rewrites it.
+
+// Returns at most bufferSize-1 bytes of the 1251 value (as UTF-8), or the
+// default when the key is missing. An empty value counts as present.
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferSize,
+                                    const std::filesystem::path& path);
+// Leading decimal digits (with an optional sign) of the value, or the default
+// when the key is missing.
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                         const std::filesystem::path& path);
+// value == nullopt removes the key.
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::optional<std::string_view> value,
+                               const std::filesystem::path& path);
+bool RemovePrivateProfileSection(std::string_view section, const std::filesystem::path& path);
+bool GetPrivateProfileStruct(std::string_view section, std::string_view key, void* data,
+                             std::size_t size, const std::filesystem::path& path);
+bool WritePrivateProfileStruct(std::string_view section, std::string_view key, const void* data,
+                               std::size_t size, const std::filesystem::path& path);
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// A memory-mapped file (the record's samples are read straight from the
+// mapping, never copied). Opening a 24-hour record maps it without reading
+// it. Resize() changes the file's length and remaps it (record truncation).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+class MappedFile {
+ public:
+  enum class Mode { ReadOnly, ReadWrite };
+
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // Maps the whole file. A file of length 0 opens with data() == nullptr.
+  bool Open(const std::filesystem::path& path, Mode mode, std::error_code* ec = nullptr);
+  void Close();
+
+  bool IsOpen() const { return m_fd >= 0; }
+  Mode mode() const { return m_mode; }
+  std::uint8_t* data() { return m_data; }
+  const std::uint8_t* data() const { return m_data; }
+  std::size_t size() const { return m_size; }
+  const std::filesystem::path& path() const { return m_path; }
+
+  // Writes changed pages of the mapping back to the file.
+  bool Flush(std::error_code* ec = nullptr);
+  // Sets the file length (ftruncate) and maps it again; data() may move.
+  // On failure the old mapping stays valid.
+  bool Resize(std::size_t newSize, std::error_code* ec = nullptr);
+
+ private:
+  std::filesystem::path m_path;
+  int m_fd = -1;
+  Mode m_mode = Mode::ReadOnly;
+  std::uint8_t* m_data = nullptr;
+  std::size_t m_size = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// How the model talks to the user: message boxes, questions and the wait
+// cursor. The model never shows a window itself; the main window implements
+// this interface with real message boxes, tests with a recorder of calls.
+
+#include <string>
+#include <string_view>
+
+// The five message-box captions of the workstation.
+inline constexpr std::string_view kCaptionProblem = "Проблема";
+inline constexpr std::string_view kCaptionInformation = "Информация";
+inline constexpr std::string_view kCaptionWarning = "Предупреждение";
+inline constexpr std::string_view kCaptionQuestion = "Вопрос";
+inline constexpr std::string_view kCaptionError = "Ошибка";
+
+enum class MsgIcon { None, Error, Warning, Information, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+
+class IUserPrompt {
+ public:
+  virtual ~IUserPrompt() = default;
+  // Shows `text` (UTF-8) under `caption` and returns the button pressed.
+  virtual MsgResult MessageBox(std::string_view text, std::string_view caption,
+                               MsgButtons buttons = MsgButtons::Ok,
+                               MsgIcon icon = MsgIcon::None) = 0;
+  virtual void BeginWaitCursor() {}
+  virtual void EndWaitCursor() {}
+};
+
+// Answers every question with a fixed result and shows nothing; for
+// headless tools.
+class SilentUserPrompt : public IUserPrompt {
+ public:
+  explicit SilentUserPrompt(MsgResult answer = MsgResult::Ok) : m_answer(answer) {}
+  MsgResult MessageBox(std::string_view, std::string_view, MsgButtons, MsgIcon) override {
+    return m_answer;
+  }
+
+ private:
+  MsgResult m_answer;
+};
