@@ -31,13 +31,16 @@ class IniFile {
 
   // Parses Windows-1251 bytes (CR LF or LF lines). Lines that are neither a
   // section header, a key=value pair nor a comment are kept and ignored.
+  // Text that begins with a UTF-8 byte-order mark is read as UTF-8 instead,
+  // and the file stays UTF-8 when it is written back.
   static IniFile Parse(std::string_view cp1251);
 
   // Loads a file; an absent or unreadable file gives an empty IniFile and,
   // when `ec` is given, the reason.
   static IniFile Load(const std::filesystem::path& path, std::error_code* ec = nullptr);
 
-  // Windows-1251 bytes with CR LF lines.
+  // Windows-1251 bytes with CR LF lines (UTF-8 with a byte-order mark when
+  // the file is UTF-8).
   std::string Serialize() const;
 
   // Writes Serialize() through a temporary file and rename.
@@ -47,6 +50,9 @@ class IniFile {
   void Set(std::string_view section, std::string_view key, std::string_view value);
   bool RemoveKey(std::string_view section, std::string_view key);
   bool RemoveSection(std::string_view section);
+  // Renames the section in place (its keys and position stay); false when it
+  // is missing.
+  bool RenameSection(std::string_view section, std::string_view newName);
 
   bool HasSection(std::string_view section) const;
   std::vector<std::string> SectionNames() const;
@@ -56,22 +62,39 @@ class IniFile {
   // another length than `size`.
   std::optional<std::vector<std::uint8_t>> GetStruct(std::string_view section, std::string_view key,
                                                      std::size_t size) const;
+  // The same for a value of any length (at least the checksum).
+  std::optional<std::vector<std::uint8_t>> GetStruct(std::string_view section,
+                                                     std::string_view key) const;
   void SetStruct(std::string_view section, std::string_view key, const void* data, std::size_t size);
 
+  // Whether the file's text is UTF-8 rather than Windows-1251. SetUtf8
+  // converts what is held, so that the next Serialize() writes that form; a
+  // Windows-1251 file can hold only the characters that code page has.
+  bool IsUtf8() const { return m_utf8; }
+  void SetUtf8(bool utf8);
+
  private:
+  // Names, keys and values are held as the file's bytes (1251, or UTF-8
+  // when m_utf8).
   struct Line {
-    std::string text;  // raw 1251 line for comments and unknown lines
-    std::string key;   // 1251, empty for non-key lines
-    std::string value; // 1251
+    std::string text;  // the line as read; rebuilt when the key is edited
+    std::string key;   // empty for non-key lines
+    std::string value;
     bool isKey = false;
   };
   struct Section {
-    std::string name;  // 1251
+    std::string name;
+    std::string header;  // the header line as read, or empty to write "[name]"
+    bool named = true;   // false for the lines before any header
     std::vector<Line> lines;
   };
   Section* FindSection(std::string_view cp1251Name);
   const Section* FindSection(std::string_view cp1251Name) const;
+  std::string ToFile(std::string_view utf8) const;
+  std::string FromFile(std::string_view bytes) const;
+  bool SameName(std::string_view a, std::string_view b) const;
   std::vector<Section> m_sections;  // a first unnamed section holds lines before any header
+  bool m_utf8 = false;
 };
 
 // The Windows profile functions over a file path. Each call reads the file
@@ -86,7 +109,9 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // when the key is missing.
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          const std::filesystem::path& path);
-// value == nullopt removes the key.
+// value == nullopt removes the key. Writes and removals return false when the
+// file exists but cannot be read (it is then left alone) or cannot be
+// replaced; removing what is already absent succeeds without a rewrite.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::optional<std::string_view> value,
                                const std::filesystem::path& path);

@@ -2,6 +2,11 @@
 // A memory-mapped file (the record's samples are read straight from the
 // mapping, never copied). Opening a 24-hour record maps it without reading
 // it. Resize() changes the file's length and remaps it (record truncation).
+//
+// Every open holds a shared advisory lock on the file. Truncating a file
+// that another process maps would make that process fault, so Resize() takes
+// the lock exclusively for the change and is refused while any other
+// instance has the file open.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,14 +36,20 @@ class MappedFile {
   const std::uint8_t* data() const { return m_data; }
   std::size_t size() const { return m_size; }
   const std::filesystem::path& path() const { return m_path; }
+  // true when the file is open read-write and no other instance has it
+  // open, so that Resize() may change its length (tries the exclusive lock
+  // and returns to shared).
+  bool ExclusiveLock() const;
 
   // Writes changed pages of the mapping back to the file.
   bool Flush(std::error_code* ec = nullptr);
   // Sets the file length (ftruncate) and maps it again; data() may move.
-  // On failure the old mapping stays valid.
+  // On failure the old mapping stays valid. Fails with EBUSY while another
+  // instance has the file open, and with EPERM on a read-only mapping.
   bool Resize(std::size_t newSize, std::error_code* ec = nullptr);
 
  private:
+  bool ResizeLocked(std::size_t newSize, std::error_code* ec);
   std::filesystem::path m_path;
   int m_fd = -1;
   Mode m_mode = Mode::ReadOnly;

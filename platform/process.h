@@ -31,12 +31,15 @@ class ChildProcess {
 
   bool Running() const { return m_pid > 0; }
   // Exit code when the child ended within the time-out (128 + signal number
-  // when it was killed), nullopt while it still runs.
+  // when it was killed), nullopt while it still runs. Once the child has
+  // ended, later calls return the same code.
   std::optional<int> WaitFor(std::chrono::milliseconds timeout);
+  // Waits without limit; -1 when no child was started.
   int Wait();
 
  private:
   pid_t m_pid = -1;
+  std::optional<int> m_exitCode;
 };
 
 // Starts the program and waits for it to end; the exit code, or nullopt when

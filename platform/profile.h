@@ -9,16 +9,21 @@
 // asks for, so a block written by another version is ignored, not misread.
 // Each write rereads the file under an advisory lock, applies the change and
 // replaces the file atomically, so two programs writing at once lose nothing.
+// The file is written as UTF-8 (with a byte-order mark), so that folder and
+// file names outside Windows-1251 survive; a Windows-1251 file is read too.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+class IniFile;
 
 class Profile {
  public:
@@ -44,6 +49,10 @@ class Profile {
   bool WriteBinary(std::string_view section, std::string_view key, const void* data,
                    std::size_t size);
   bool RemoveKey(std::string_view section, std::string_view key);
+
+  // Applies several changes as one write: `edit` gets the file's current
+  // contents under the lock, and the result replaces the file.
+  bool Update(const std::function<void(IniFile&)>& edit);
 
  private:
   std::filesystem::path m_file;

@@ -38,13 +38,16 @@ class WorkerThread {
   enum class Priority { Normal, BelowNormal };
 
   WorkerThread() = default;
-  virtual ~WorkerThread();  // derived classes call Join() in their own destructor
+  // Derived classes must RequestStop() and Join() in their own destructor:
+  // by the time this one runs, the derived part (and its Run) is gone. It
+  // still joins, as a last resort, so that no thread outlives the object.
+  virtual ~WorkerThread();
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
 
   void SetPriority(Priority p) { m_priority = p; }
-  // Starts Run() on a new thread (the worker is created suspended). A second
-  // call does nothing.
+  // Starts Run() on a new thread (the worker is created suspended) and
+  // returns once the thread is under way. A second call does nothing.
   void Resume();
 
   void RequestStop() { m_stop.store(true, std::memory_order_relaxed); }
@@ -72,7 +75,8 @@ class WorkerThread {
   Priority m_priority = Priority::Normal;
   std::mutex m_doneMutex;
   std::condition_variable m_doneCv;
-  bool m_done = false;  // guarded by m_doneMutex
+  bool m_entered = false;  // Body() has begun; guarded by m_doneMutex
+  bool m_done = false;     // guarded by m_doneMutex
 };
 
 }  // namespace platform
