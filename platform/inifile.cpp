@@ -308,6 +308,14 @@ std::optional<std::vector<std::uint8_t>> IniFile::GetStruct(std::string_view sec
   return DecodeStruct(*text);
 }
 
+std::string_view UnquoteProfileValue(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t bufferSize,
                                     const std::filesystem::path& path) {
@@ -317,6 +325,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     // As with the system function, trailing blanks of the default are dropped.
     while (!defaultValue.empty() && IsBlank(defaultValue.back())) defaultValue.remove_suffix(1);
     value = std::string(defaultValue);
+  } else {
+    value = std::string(UnquoteProfileValue(*value));
   }
   return Utf8TruncateCp1251(*value, bufferSize - 1);
 }

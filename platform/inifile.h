@@ -97,11 +97,17 @@ class IniFile {
   bool m_utf8 = false;
 };
 
+// A value as the profile functions return it: a pair of matching single or
+// double quotes around the whole value is dropped, so that a value can keep
+// leading or trailing blanks ("  text ").
+std::string_view UnquoteProfileValue(std::string_view value);
+
 // The Windows profile functions over a file path. Each call reads the file
 // as it is now; each write reads, edits and atomically rewrites it.
 
-// Returns at most bufferSize-1 bytes of the 1251 value (as UTF-8), or the
-// default when the key is missing. An empty value counts as present.
+// Returns at most bufferSize-1 bytes of the 1251 value (as UTF-8, without
+// enclosing quotes), or the default when the key is missing. An empty value
+// counts as present.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t bufferSize,
                                     const std::filesystem::path& path);

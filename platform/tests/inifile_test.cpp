@@ -206,6 +206,14 @@ TEST_F(IniFileTest, GetStringGivesDefaultAndTruncatesToTheBuffer) {
             "dflt");
 }
 
+TEST(ProfileValueTest, EnclosingQuotesAreDropped) {
+  EXPECT_EQ(UnquoteProfileValue("\" случай\""), " случай");
+  EXPECT_EQ(UnquoteProfileValue("'a b '"), "a b ");
+  EXPECT_EQ(UnquoteProfileValue("\"unbalanced'"), "\"unbalanced'");
+  EXPECT_EQ(UnquoteProfileValue("\""), "\"");
+  EXPECT_EQ(UnquoteProfileValue("plain"), "plain");
+}
+
 TEST_F(IniFileTest, GetIntReadsTheLeadingNumber) {
   WriteRaw("[N]\r\na=42\r\nb=-7 days\r\nc=+5\r\nd=abc\r\ne=\r\nf=99999999999\r\n"
            "g=-99999999999\r\n");

@@ -37,7 +37,8 @@ std::string ReadValue(const platform::IniFile& ini, std::string_view section,
                       std::string_view key) {
   const std::optional<std::string> value = ini.Get(section, key);
   if (!value) return {};
-  return platform::Utf8TruncateCp1251(*value, kLanguageBufferSize - 1);
+  return platform::Utf8TruncateCp1251(platform::UnquoteProfileValue(*value),
+                                      kLanguageBufferSize - 1);
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
