@@ -1,0 +1,31 @@
+#pragma once
+// Message and command codes the record document sends, posts or handles.
+
+#include <cstdint>
+
+#include "platform/messages.h"
+
+// To every view: wParam = position, lParam = window width (0 keep the
+// view's own width, -1 sent after opening).
+inline constexpr std::uint32_t UWM_POSITION = platform::WM_USER + 5;
+// To the views: beats were added (wParam 0, lParam 111 after the lists were
+// emptied).
+inline constexpr std::uint32_t UWM_BEATS_ADDED = platform::WM_USER + 13;
+// To the frame: calculate the whole record (wParam 0), calculation done
+// (wParam 1111).
+inline constexpr std::uint32_t UWM_CALC = platform::WM_USER + 101;
+
+inline constexpr std::int64_t kPositionAfterOpen = -1;
+inline constexpr std::int64_t kBeatsEmptied = 111;
+
+// Document commands.
+inline constexpr int ID_MARK_ARTEFACT = 32840;       // "Артефакт"
+inline constexpr int ID_MIN_NN = 32805;              // "Минимальный N-N"
+inline constexpr int ID_MAX_NN = 32806;              // "Максимальный N-N "
+inline constexpr int ID_MIN_HR = 32807;              // "Минимальная ЧСС"
+inline constexpr int ID_MAX_HR = 32808;              // "Максимальная ЧСС"
+inline constexpr int ID_MIN_RR = 32809;              // "Минимальный R-R"
+inline constexpr int ID_MAX_RR = 32810;              // "Максимальный R-R"
+inline constexpr int ID_RESTORE_ANALYSIS = 34001;    // "Восстановить предыдущий сеанс"
+inline constexpr int ID_FILE_PRINT = 57607;
+inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;

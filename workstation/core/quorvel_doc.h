@@ -1,0 +1,260 @@
+#pragma once
+// CQuorvelDoc: the one record document of the workstation. It maps one
+// record file (*.kx7) and holds the patient, every list and result of the
+// analysis and the calculation settings; views, dialogs and workers read
+// and write its members directly.
+//
+// It talks to the rest of the program only through the small interfaces it
+// is given: the frame (IDocumentFrame, plus a MessageSink for the posted
+// UWM_CALC), the views (IDocumentView), the report view (IReportStore), the
+// user (IUserPrompt) and the analysis (IDocumentAnalysis). None of them is
+// owned; each must outlive the document or be detached first.
+//
+// Locks: the beat list and the templates are written under
+// m_locks.g_csResults, the mark list under m_locks.g_csMarkList. Never keep
+// an index, pointer or iterator into a list across a change of it.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/mapped_file.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+#include "workstation/core/activity.h"
+#include "workstation/core/analysis_hooks.h"
+#include "workstation/core/doc_settings.h"
+#include "workstation/core/document_frame.h"
+#include "workstation/core/document_view.h"
+#include "workstation/core/mark_types.h"
+#include "workstation/core/patient_record.h"
+#include "workstation/core/record_header.h"
+#include "workstation/core/records.h"
+#include "workstation/core/report_store.h"
+#include "workstation/core/s_ad.h"
+#include "workstation/core/shared_locks.h"
+#include "workstation/core/user_prompt.h"
+
+// Blocks owned by the analysis libraries; they create them and keep them
+// in the document (the document only holds and releases them).
+class CShabMatcher;
+class CTrendHRV;
+class CRateStat;
+
+using CQrsList = std::vector<QrsBeatRecord>;  // sorted by nPos
+using CMarkList = std::vector<MarkRecord>;    // ordered by AddMark
+using CBPList = std::vector<S_AD>;            // time order
+using CStringPairList = std::vector<std::pair<std::string, std::string>>;
+
+// The last-found cache of FindQrsAtPos.
+struct PositionIndex {
+  SampleIndex cachedPos = -1;
+  std::optional<std::size_t> cachedBeat;
+  void Clear() { *this = PositionIndex{}; }
+};
+
+// One extreme of the heart-rate summary: where it is and the width of its
+// window (frames).
+struct RateExtreme {
+  std::int32_t nPos = 0;
+  std::int32_t nWidth = 0;
+};
+
+// Extremes in command order: minimum N-N, maximum N-N, minimum rate,
+// maximum rate, minimum R-R, maximum R-R (commands 32805..32810).
+using RateExtremes = std::array<RateExtreme, 6>;
+
+// What the document is given by its owner.
+struct DocumentServices {
+  SharedLocks* locks = nullptr;           // required
+  IUserPrompt* prompt = nullptr;          // nullptr: messages are dropped
+  platform::MessageSink* frameSink = nullptr;
+  IDocumentFrame* frame = nullptr;
+  IReportStore* report = nullptr;
+  IDocumentAnalysis* analysis = nullptr;
+  platform::Profile* profile = nullptr;   // nullptr: defaults, nothing written back
+};
+
+class CQuorvelDoc {
+ public:
+  explicit CQuorvelDoc(DocumentServices services);
+  // Writes the settings back to the profile.
+  ~CQuorvelDoc();
+  CQuorvelDoc(const CQuorvelDoc&) = delete;
+  CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
+
+  // --- Attachments (the frame and the report view come after the document).
+  void SetFrame(IDocumentFrame* frame, platform::MessageSink* frameSink);
+  void SetReportStore(IReportStore* report) { m_services.report = report; }
+  void SetAnalysis(IDocumentAnalysis* analysis) { m_services.analysis = analysis; }
+  void SetPrompt(IUserPrompt* prompt) { m_services.prompt = prompt; }
+  void AddView(IDocumentView* view);
+  void RemoveView(IDocumentView* view);
+  const std::vector<IDocumentView*>& Views() const { return m_views; }
+  SharedLocks& Locks() { return *m_services.locks; }
+
+  // --- Open, save, close.
+  bool OnOpenDocument(const std::filesystem::path& path);
+  bool OnSaveDocument(const std::filesystem::path& path);
+  void OnCloseDocument();
+  // Loads (bStoring false) or stores the side files of the document's path.
+  void Serialize(bool bStoring);
+  void SetTitle(std::string title) { m_strTitle = std::move(title); }
+  const std::string& Title() const { return m_strTitle; }
+  const std::filesystem::path& PathName() const { return m_strPathName; }
+  bool CanCloseFrame();
+  // false when the user cancelled.
+  bool SaveModified();
+  void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+  bool IsModified() const { return m_bModified; }
+  // Command 34001: reload the beat and mark lists from "z2".
+  void OnRestoreAnalysis();
+  // Document commands; false when `commandId` is not one of them.
+  bool OnCommand(int commandId);
+
+  // --- Record.
+  bool HasRecord() const { return m_hRecordMap != -1; }
+  // The mapped samples: 3 x m_nSamples int16 values, channel 1..3 per frame.
+  std::span<const std::int16_t> Samples() const;
+  // Points at frame `pos` of a window of `width` frames that lies inside the
+  // record (both adjusted); nullptr when the record has no frames.
+  const std::int16_t* GetSampleWindow(SampleIndex& pos, SampleIndex& width) const;
+
+  // --- Header and night.
+  void CalcNightPeriod();
+  void AddHeaderMarks();
+
+  // --- Lists.
+  std::size_t AddMark(MarkRecord mark);
+  // Fills the beat statistics of `mark` and marks the beats inside it;
+  // returns the position of the beat with the smallest nHR (0 when none).
+  std::int32_t MarkRangeStats(MarkRecord& mark);
+  void ResetAnalysis();
+  // Call after any change of the beat list's structure.
+  void InvalidatePositionIndex() { m_posIndex.Clear(); }
+
+  // --- Positions and texts.
+  int SyncViews();
+  std::string FormatPosTime(SampleIndex pos, bool withDate) const;
+  std::string FormatPosDateTime(SampleIndex pos) const;
+  // Index of the beat to begin a walk around m_nCurPos; nullopt for an
+  // empty list.
+  std::optional<std::size_t> FindQrsAtPos();
+  // Command 32840 and commands 32805..32810.
+  void OnMarkArtefact();
+  void OnJumpToExtreme(int commandId);
+
+  // --- Settings.
+  void InitMarkTypes();
+  void LoadOptions();
+  void SaveOptions() const;
+
+  // Sends a notice to every view, in order (synchronously).
+  void SendToViews(std::uint32_t code, std::int64_t wParam, std::int64_t lParam);
+
+  // ===== Members (read and written directly by views, dialogs, workers) =====
+
+  // Record.
+  int m_hRecordMap = -1;  // -1: no record mapped; 1 while m_record is mapped
+  platform::MappedFile m_record;
+  std::uint8_t* m_pHeader = nullptr;
+  const std::int16_t* m_pSamples = nullptr;
+  SampleIndex m_nSamples = 0;
+  std::int64_t m_nDuration = 0;  // seconds
+  int m_nSampleRate = kSampleRate;
+  int m_nAdcPerMv = kAdcPerMv;
+  std::int64_t m_timeStart = 0;
+  int m_bNoStore = 0;
+  std::string m_strAdfPath;
+  platform::MappedFile m_adfMap;  // the blood-pressure memory image (filled by the BP view)
+  int m_hAdfMap = -1;
+
+  // Patient and clinic.
+  PatientRecord m_patient = DocumentDefaultPatient();
+  int m_nNightBegH = 22, m_nNightBegM = 30, m_nNightEndH = 6, m_nNightEndM = 30;
+  int m_bNightFromRecorder = 0;  // night hours came from the recorder
+  SampleIndex m_nNightBegPos = 0, m_nNightEndPos = 0;
+  std::string m_strClinic, m_strDoctor, m_strAssistant, m_strPlace;
+
+  // Lists and templates.
+  CQrsList m_listQRS;
+  CMarkList m_listMarks;
+  CBPList m_listAD;
+  CStringPairList m_listPhrases;
+  MarkTypeTable m_markTypes;
+  std::array<ShabTemplate, kShabSlots> m_shab{};
+  int m_nShabShown = 0;
+  int m_nShabSel = 0;
+  std::array<int, kShabSlots> m_nShabOrder{};
+  std::shared_ptr<CShabMatcher> m_shabMatcher;
+  PositionIndex m_posIndex;
+
+  // Accumulators and results kept here; the analysis libraries keep theirs
+  // in the blocks below.
+  std::shared_ptr<CTrendHRV> m_trendHRV;
+  std::shared_ptr<CRateStat> m_rateStat;
+  RateExtremes m_rateExtremes{};
+  std::array<std::array<std::int32_t, 15>, kMarkTypeCount> m_markStat{};
+  ActivityTrend m_actTrend;
+  std::array<std::string, 300> m_strReportField;
+  int m_bADDone = 0;
+  int m_bADListBuilt = 0;
+
+  // View state.
+  SampleIndex m_nCurPos = 0;
+  SampleIndex m_nWindow = 0;
+  int m_nNavMarkType = MarkType::Patient;
+  int m_bIsoFilter = 0, m_bMioFilter = 0;
+  std::array<std::int64_t, 3> m_timeIntervalBeg{}, m_timeIntervalEnd{};
+  int m_nIntervalSel = 0;
+
+  // Settings (profile section "Options").
+  RROpt theRROpt;
+  PauseOpt thePauseOpt;
+  ExOpt theExOpt;
+  ShabOpt theShabOpt;
+  STOpt theSTOpt;
+  HRVProp theHRVProp;
+  ReportChecks m_nReportCheck = DefaultReportChecks();
+  std::array<std::int32_t, 3> m_nOtvBlock{0, 0, 0};
+  std::array<std::int32_t, 3> m_nOtvShow{1, 1, 1};
+  AdNormTable theAdNorm = DefaultAdNormTable();
+  AdNormRow m_adNorm = DefaultAdNormTable()[kAdultAgeGroup];
+  int m_nLanguage = 0;
+  int m_bChildMode = 0;
+  int m_nAgeGroup = kAdultAgeGroup;
+
+ private:
+  void ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
+                   MsgButtons buttons = MsgButtons::Ok);
+  void UnmapRecord();
+  void ClearOpenResults();
+  void LoadSideFiles();
+  void StoreSideFiles();
+  void CheckLoadedLists();
+  void ReportSideFileProblems();
+  void NoteSideFileProblem(const std::filesystem::path& file, std::string what);
+  void BackUpDamaged(const std::filesystem::path& file);
+  std::filesystem::path SidePath(std::string_view ext) const;
+
+  DocumentServices m_services;
+  std::vector<IDocumentView*> m_views;
+  std::filesystem::path m_strPathName;
+  std::string m_strTitle;
+  bool m_bModified = false;
+  // Side files found damaged while loading: kept aside (once) before the
+  // document writes over them, and told to the user once per open.
+  std::vector<std::filesystem::path> m_damagedFiles;
+  std::vector<std::string> m_sideFileProblems;
+  bool m_bZ2Loaded = false;       // "z2" existed and gave beats or marks
+  bool m_bADFromFile = false;     // "ad" existed and was read
+};
+
+// Duration text "%.2d:%.2d:%.2d" of `frames` (hours not wrapped at 24).
+std::string FormatSamplesHms(SampleIndex frames);

@@ -1,0 +1,120 @@
+#pragma once
+// Record files, side files and fakes of the document's collaborators, made
+// in code for the document's tests.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/messages.h"
+#include "workstation/core/quorvel_doc.h"
+#include "workstation/core/record_writer.h"
+
+namespace fixtures {
+
+// A fresh folder under the test temp dir, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return m_path; }
+  std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// A local time that the test time zone gives unambiguously.
+std::int64_t LocalTimeOf(int year, int month, int day, int hour, int minute);
+
+// A record of `frames` frames with a small synthetic signal.
+std::filesystem::path WriteRecord(const std::filesystem::path& path, const RecordFileSpec& spec,
+                                  std::int64_t frames);
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+
+QrsBeatRecord Beat(std::int32_t pos, std::int32_t rr = 800, std::int32_t hr = 75);
+MarkRecord Mark(int type, std::int32_t start, std::int32_t dur);
+S_AD Measurement(std::int32_t time, std::int32_t sys, std::int32_t dia);
+
+struct RecordedMessage {
+  std::string text, caption;
+};
+
+class RecordingPrompt : public IUserPrompt {
+ public:
+  MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons, MsgIcon) override {
+    messages.push_back({std::string(text), std::string(caption)});
+    return answer;
+  }
+  std::vector<RecordedMessage> messages;
+  MsgResult answer = MsgResult::Ok;
+};
+
+class FakeFrame : public IDocumentFrame {
+ public:
+  void StopWorkerThreads() override { ++stops; }
+  void StartFonRefresh(int mode) override { refreshes.push_back(mode); }
+  bool CalculationRunning() const override { return calculating; }
+  bool LiveCheckRunning() const override { return liveCheck; }
+  bool RecorderLinkBusy() const override { return linkBusy; }
+  void DisableAnalysisTabs() override { ++tabsDisabled; }
+  void ApplyLayoutAfterOpen(bool bpTab, bool) override { bpTabEnabled = bpTab; }
+  IStripView* MainStripView() override { return mainStrip; }
+
+  int stops = 0, tabsDisabled = 0;
+  std::vector<int> refreshes;
+  bool calculating = false, liveCheck = false, linkBusy = false, bpTabEnabled = false;
+  IStripView* mainStrip = nullptr;
+};
+
+class FakeReport : public IReportStore {
+ public:
+  void LoadReport(std::span<const std::uint8_t> bytes) override { loaded.assign(bytes.begin(), bytes.end()); }
+  std::optional<std::vector<std::uint8_t>> StoreReport() override { return toStore; }
+  std::vector<std::uint8_t> loaded;
+  std::optional<std::vector<std::uint8_t>> toStore;
+};
+
+class FakeView : public IDocumentView, public IStripView {
+ public:
+  explicit FakeView(bool strip = false) : m_strip(strip) {}
+  std::int64_t OnDocumentMessage(std::uint32_t code, std::int64_t w, std::int64_t l) override {
+    received.push_back({code, w, l, 0, 0});
+    return 0;
+  }
+  IStripView* AsStripView() override { return m_strip ? this : nullptr; }
+  MarkRecord Selection() const override { return selection; }
+  void SetSelection(const MarkRecord& s) override { selection = s; }
+  void SetPendingMark(const MarkRecord& p) override { pending = p; }
+  void OnCommand(int id) override { commands.push_back(id); }
+  void Repaint() override { ++repaints; }
+
+  std::vector<platform::WindowMessage> received;
+  MarkRecord selection, pending;
+  std::vector<int> commands;
+  int repaints = 0;
+
+ private:
+  bool m_strip;
+};
+
+// A document with recording fakes and no profile.
+struct DocHarness {
+  DocHarness();
+  // Runs the posted messages and returns how many were UWM_CALC with
+  // wParam 0 (calculate the whole record).
+  int DispatchCalcRequests();
+
+  SharedLocks locks;
+  RecordingPrompt prompt;
+  platform::QueuedMessageSink sink;
+  FakeFrame frame;
+  FakeReport report;
+  std::unique_ptr<CQuorvelDoc> doc;
+};
+
+}  // namespace fixtures
