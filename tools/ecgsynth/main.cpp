@@ -1,0 +1,129 @@
+// ecgsynth: writes a synthetic three-lead ECG record and its truth file.
+//
+//   ecgsynth [--minutes N] [--seed S] [--noise RMS] [--sinus] [--format kx7|ecg] OUT.kx7
+//
+// OUT.kx7 (or the monitor file OUT.ecg) holds the signal; OUT.truth one line
+// per beat ("frame class") and one per episode ("episode KIND start length").
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fileio.h"
+#include "platform/oletime.h"
+#include "tools/ecgfile/ecg_file_writer.h"
+#include "tools/ecgsynth/synth_model.h"
+#include "workstation/core/record_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: ecgsynth [--minutes N] [--seed S] [--noise RMS] [--sinus] "
+               "[--format kx7|ecg] OUT.kx7\n");
+  return 2;
+}
+
+bool ParseNumber(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end && *end == '\0' && end != text;
+}
+
+constexpr std::size_t kChunkFrames = 400 * 60;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ecgsynth::Options options;
+  std::string format = "kx7";
+  fs::path out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    double v = 0.0;
+    if ((a == "--minutes" || a == "--seed" || a == "--noise" || a == "--format") && i + 1 < argc) {
+      const char* value = argv[++i];
+      if (a == "--format") {
+        format = value;
+        continue;
+      }
+      if (!ParseNumber(value, v) || v < 0) return Usage();
+      if (a == "--minutes") options.minutes = v;
+      if (a == "--seed") options.seed = static_cast<std::uint32_t>(v);
+      if (a == "--noise") options.noiseRms = v;
+    } else if (a == "--sinus") {
+      options.events = false;
+    } else if (!a.empty() && a[0] != '-' && out.empty()) {
+      out = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (out.empty() || (format != "kx7" && format != "ecg")) return Usage();
+  if (options.minutes > 48 * 60) {
+    std::fprintf(stderr, "ecgsynth: at most 48 hours (2880 minutes)\n");
+    return 2;
+  }
+
+  const ecgsynth::Schedule schedule = ecgsynth::MakeSchedule(options);
+  // A fixed start time keeps the output reproducible: 2024-03-12 09:00 local.
+  const platform::DateTime start{2024, 3, 12, 9, 0, 0};
+  std::error_code ec;
+  fs::path signalPath = out;
+  if (format == "ecg") {
+    signalPath.replace_extension(".ecg");
+    ecgsynth::Renderer renderer(schedule, options);
+    bool inOrder = true;
+    const ecgfile::FrameSource source = [&](std::uint64_t first, std::span<std::int16_t> frames) {
+      if (static_cast<std::int64_t>(first) != renderer.Position()) inOrder = false;
+      renderer.Render(frames);
+    };
+    if (!ecgfile::WriteEcgFile(signalPath, static_cast<std::uint64_t>(schedule.frames), source, start,
+                               ecgfile::DefaultCard(), ecgfile::EcgFileOptions{}, &ec) ||
+        !inOrder) {
+      std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(),
+                   inOrder ? ec.message().c_str() : "frames requested out of order");
+      return 1;
+    }
+  } else {
+    RecordFileSpec spec;
+    spec.startTime = platform::MakeLocalTime(start).value_or(0);
+    RecordFileWriter writer(signalPath);
+    if (!writer.Open(spec, &ec)) {
+      std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(), ec.message().c_str());
+      return 1;
+    }
+    ecgsynth::Renderer renderer(schedule, options);
+    std::vector<std::int16_t> chunk;
+    for (std::int64_t done = 0; done < schedule.frames;) {
+      const std::int64_t n = std::min<std::int64_t>(kChunkFrames, schedule.frames - done);
+      chunk.resize(static_cast<std::size_t>(n) * ecgsynth::kLeads);
+      renderer.Render(chunk);
+      if (!writer.AppendFrames(chunk, &ec)) {
+        std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(), ec.message().c_str());
+        return 1;
+      }
+      done += n;
+    }
+    if (!writer.Commit(&ec)) {
+      std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
+
+  fs::path truthPath = out;
+  truthPath.replace_extension(".truth");
+  if (!platform::WriteFileAtomic(truthPath, ecgsynth::FormatTruth(schedule), &ec)) {
+    std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", truthPath.c_str(), ec.message().c_str());
+    return 1;
+  }
+  std::printf("%s: %lld frames, %zu beats, %zu episodes\n", signalPath.c_str(),
+              static_cast<long long>(schedule.frames), schedule.beats.size(), schedule.episodes.size());
+  return 0;
+}

@@ -1,0 +1,38 @@
+#include "workstation/analysis/calc_merge.h"
+
+#include "workstation/analysis/thread_raschet.h"
+#include "workstation/core/mark_types.h"
+#include "workstation/core/quorvel_doc.h"
+
+MergeResult MergeRaschetResults(CThreadRaschet& thread, CQuorvelDoc& doc) {
+  MergeResult r;
+  platform::CriticalSectionLock lock(doc.Locks().g_csResults);
+  if (!thread.m_listQRS.empty()) {
+    r.firstPos = doc.m_listQRS.empty() ? 0 : doc.m_listQRS.back().nPos;
+    doc.m_listQRS.insert(doc.m_listQRS.end(), thread.m_listQRS.begin(), thread.m_listQRS.end());
+    r.lastPos = doc.m_listQRS.back().nPos;
+    r.beats = thread.m_listQRS.size();
+    thread.m_listQRS.clear();
+    doc.InvalidatePositionIndex();
+  }
+  for (MarkRecord mark : thread.m_listMarks) {
+    const int t = mark.nType;
+    if (t == MarkType::Tachycardia || t == MarkType::Bradycardia || t == MarkType::StLead1 ||
+        t == MarkType::StLead2 || t == MarkType::StLead3)
+      doc.MarkRangeStats(mark);
+    doc.m_listMarks.push_back(mark);
+    if (!IsValidMarkType(t)) continue;
+    const auto count = [&](int type) {
+      CMarkType& e = doc.m_markTypes[static_cast<std::size_t>(type)];
+      ++e.nMarks;
+      e.nTotalDur += mark.nDur;
+      e.nTotalBeats += mark.nBeats;
+    };
+    count(t);
+    const int parent = doc.m_markTypes[static_cast<std::size_t>(t)].nParent;
+    if (parent != 0 && IsValidMarkType(parent)) count(parent);
+  }
+  r.marks = thread.m_listMarks.size();
+  thread.m_listMarks.clear();
+  return r;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Messages of the calculation workers to the main frame.
+
+#include <cstdint>
+
+#include "platform/messages.h"
+#include "workstation/core/doc_messages.h"
+
+// Worker notices; wParam is one of the codes below.
+inline constexpr std::uint32_t UWM_FRAME_NOTIFY = platform::WM_USER + 17;
+inline constexpr std::uint32_t UWM_THREAD_EXIT = platform::WM_USER + 20;
+
+inline constexpr std::int64_t kCalcDone = 1111;         // UWM_CALC: the record end was reached
+inline constexpr std::int64_t kNotifyThreadExit = 222;  // UWM_FRAME_NOTIFY: the worker is leaving
+inline constexpr std::int64_t kNotifyTemplatesRebuilt = 12;
+inline constexpr int kCalcExitCode = 222;

@@ -1,0 +1,17 @@
+#pragma once
+// The analysis engine's side of the document's hooks (IDocumentAnalysis):
+// what the document calls at open, reset and restore. The workstation and
+// the headless tools give the document one of these.
+
+#include "platform/messages.h"
+#include "workstation/core/analysis_hooks.h"
+
+class CDocumentAnalysis : public IDocumentAnalysis {
+ public:
+  // `frame` receives the template notice (UWM_FRAME_NOTIFY 12); may be null.
+  explicit CDocumentAnalysis(platform::MessageSink* frame = nullptr) : m_pFrame(frame) {}
+  void RebuildTemplates(CQuorvelDoc& doc) override;
+
+ private:
+  platform::MessageSink* m_pFrame;
+};
