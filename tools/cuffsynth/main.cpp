@@ -1,0 +1,63 @@
+// cuffsynth: writes a synthetic blood-pressure memory image (".adf") for
+// demonstrations and manual checks.
+//
+//   cuffsynth OUT.adf [--count N] [--interval-min M] [--seed S]
+//
+// Each measurement gets a random systolic and diastolic pressure and pulse
+// rate; the values are printed, one line per measurement.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "platform/fileio.h"
+#include "tools/cuffsynth/adf_builder.h"
+#include "tools/cuffsynth/cuff_trace.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: cuffsynth OUT.adf [--count N] [--interval-min M] [--seed S]\n");
+    return 2;
+  }
+  std::string out = argv[1];
+  int count = 24;
+  int intervalMin = 30;
+  unsigned seed = 1;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--count")) count = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--interval-min")) intervalMin = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--seed")) seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+    else {
+      std::fprintf(stderr, "cuffsynth: unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (count < 1 || count > 256 || intervalMin < 1) {
+    std::fprintf(stderr, "cuffsynth: count must be 1..256 and the interval positive\n");
+    return 2;
+  }
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> sys(105, 170), gap(30, 70), rate(55, 95);
+  cuffsynth::AdfImageSpec spec;
+  for (int i = 0; i < count; ++i) {
+    cuffsynth::CuffTraceSpec t;
+    t.sys = sys(rng);
+    t.dia = t.sys - gap(rng);
+    t.pulseRate = rate(rng);
+    t.seed = seed * 1000u + unsigned(i);
+    cuffsynth::AdfMeasurement m;
+    m.startSeconds = std::uint32_t(60 + i * intervalMin * 60);
+    m.samples = cuffsynth::GenerateCuffTrace(t);
+    spec.measurements.push_back(std::move(m));
+    std::printf("%3d  t=%6us  SBP %5.1f  DBP %5.1f  pulse %4.1f\n", i, spec.measurements.back().startSeconds,
+                t.sys, t.dia, t.pulseRate);
+  }
+  const auto bytes = cuffsynth::BuildAdfImage(spec);
+  if (!platform::WriteFileAtomic(out, bytes)) {
+    std::fprintf(stderr, "cuffsynth: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
