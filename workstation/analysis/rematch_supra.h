@@ -1,0 +1,14 @@
+#pragma once
+// Follow-up of an atrial-fibrillation mark in the document: beats inside
+// the episode that were classed supraventricular (premature in an
+// irregular rhythm) are matched again as normal complexes, and the
+// supraventricular ectopy marks inside it are removed.
+
+#include "workstation/core/records.h"
+
+class CQuorvelDoc;
+
+// Takes the results lock, then the mark-list lock for the mark removal.
+// A re-matched beat is first taken out of its old template, so that it is
+// not counted in two.
+void RematchSupraventricular(CQuorvelDoc& doc, const MarkRecord& mark);
