@@ -1,0 +1,3 @@
+#include "workstation/views/view_registry.h"
+
+void RegisterAnalysisViews(ViewRegistry& /*registry*/) {}
