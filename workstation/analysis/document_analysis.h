@@ -6,12 +6,29 @@
 #include "platform/messages.h"
 #include "workstation/core/analysis_hooks.h"
 
+namespace platform {
+class Profile;
+}
+
 class CDocumentAnalysis : public IDocumentAnalysis {
  public:
   // `frame` receives the template notice (UWM_FRAME_NOTIFY 12); may be null.
-  explicit CDocumentAnalysis(platform::MessageSink* frame = nullptr) : m_pFrame(frame) {}
+  // `profile` holds the trend properties ("TrendRR_Prop", "TrendST_Prop",
+  // "TrendEX_Prop"); may be null (defaults, nothing written back). Both must
+  // outlive the document's trend generator.
+  explicit CDocumentAnalysis(platform::MessageSink* frame = nullptr, platform::Profile* profile = nullptr)
+      : m_pFrame(frame), m_pProfile(profile) {}
   void RebuildTemplates(CQuorvelDoc& doc) override;
+  // Creates the document's trend generator (m_trendHRV) and rate statistics
+  // (m_rateStat) when it has none, and resets both for the record length.
+  void ResetResults(CQuorvelDoc& doc) override;
 
  private:
   platform::MessageSink* m_pFrame;
+  platform::Profile* m_pProfile;
 };
+
+// The same reset without a hooks object: creates m_trendHRV (bound to
+// `profile`, which may be null) and m_rateStat when missing, then resets
+// them for the record length.
+void ResetTrendResults(CQuorvelDoc& doc, platform::Profile* profile);
