@@ -93,6 +93,7 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   OnTabChanged(0, gui::kTabSwitched);
   ApplyStoredPlacement();
   m_router.StartIdleUpdates();
+  m_bTitleDone = 0;
   TitleStep();
 }
 
