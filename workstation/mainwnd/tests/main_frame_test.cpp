@@ -12,6 +12,7 @@
 #include "platform/gui/message_box.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/dlg_view_bar.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/pane_frames.h"
 #include "workstation/mainwnd/splitter_ratio.h"
@@ -238,4 +239,33 @@ TEST(MainFrame, PostedMessagesFromAnotherThreadRunOnTheInterfaceThread) {
   });
   worker.join();
   EXPECT_TRUE(WaitUntil([] { return true; }, 100));
+}
+
+// The window as a user sees it, with a calculated record on the classifier
+// tab. VELMORA_SCREENSHOT names a PNG file to keep the picture in.
+TEST(MainFrame, ShowsTheClassifierTabOfAnOpenRecord) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 2.0, 4);
+  Answers answers;
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  f.setGeometry(0, 0, 1600, 1000);
+  f.show();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0 && !f.CalculationRunning(); }));
+  ASSERT_TRUE(f.ActivateTab(1));
+  WaitUntil([] { return false; }, 300);
+  const QImage shot = f.grab().toImage();
+  EXPECT_EQ(shot.width(), f.width());
+  // The strip pane's bar sits at the bottom of the strip row, its buttons
+  // disabled until a strip view enables them.
+  auto* strip = dynamic_cast<CViewFRM_Base*>(f.ObjectWnd(CMainFrame::kStripPane));
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(strip->Bar(), nullptr);
+  EXPECT_EQ(strip->Bar()->geometry().bottom(), strip->height() - 1);
+  EXPECT_TRUE(strip->isVisible());
+  if (const char* file = std::getenv("VELMORA_SCREENSHOT")) shot.save(file);
+  f.StopWorkerThreads();
+  f.Document().SetModifiedFlag(false);
 }
