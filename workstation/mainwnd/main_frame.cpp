@@ -397,6 +397,8 @@ void CMainFrame::OnCreateClient() {
   m_pRootSplitter->SetRowGap(2);
   for (auto [id, pair] : {std::pair{11, 0}, {20, 2}, {23, 3}, {27, 4}, {31, 5}, {35, 6}, {38, 7}})
     SplitterOf(id)->SetRatio(&m_fRatio[static_cast<std::size_t>(pair)]);
+  for (auto [id, rows] : {std::pair{11, 3}, {15, 2}, {20, 2}, {23, 3}, {27, 3}, {31, 3}, {35, 2}, {38, 2}, {42, 2}})
+    SplitterOf(id)->SetRows(rows);
   SplitterOf(15)->SetLive(false);
   SplitterOf(15)->SetRowGap(3);
   SplitterOf(38)->SetLive(false);
@@ -468,9 +470,12 @@ void CMainFrame::ApplyLayoutAfterOpen(bool bpTabEnabled, bool) {
   for (int tab = 1; tab < kTabCount; ++tab) EnableTab(tab, tab != 8 || bpTabEnabled);
   for (int id : {15, 38})
     if (CSplitterRatio* s = SplitterOf(id)) s->ApplyStripRowFit();
+  // Every tab's page has the size of the page shown now.
+  const gui::TabWindow* tabs = m_framework.GetTabWindow(9);
+  const int pageHeight = tabs && tabs->currentWidget() ? tabs->currentWidget()->height() : -1;
   for (int id : {11, 20, 23, 27, 31, 35})
     if (CSplitterRatio* s = SplitterOf(id)) {
-      s->ClampRowRatios();
+      s->ClampRowRatios(pageHeight);
       s->ApplyRatios();
     }
   m_bRhythmRecalcOk = 0;

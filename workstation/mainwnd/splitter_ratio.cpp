@@ -34,9 +34,9 @@ void CSplitterRatio::ApplyRatioRows(const std::array<float, 2>& pair) {
   SetPaneSizes(sizes);
 }
 
-void CSplitterRatio::ClampRowRatios() {
+void CSplitterRatio::ClampRowRatios(int h) {
   if (!m_pRatio || orientation() != Qt::Vertical) return;
-  ::ClampRowRatios(*m_pRatio, PaneCount(), UsableHeight(height()));
+  ::ClampRowRatios(*m_pRatio, m_nRows > 0 ? m_nRows : PaneCount(), UsableHeight(h >= 0 ? h : height()));
 }
 
 void CSplitterRatio::ApplyRatios() {

@@ -38,8 +38,13 @@ class CSplitterRatio : public platform::gui::Splitter {
   // Rows from the given ratio pair of the table (pair 7 for the
   // blood-pressure tab).
   void ApplyRatioRows(const std::array<float, 2>& pair);
-  // Raises the rows to 110 pixels at least (fractions rewritten).
-  void ClampRowRatios();
+  // Raises the rows to 110 pixels at least (fractions rewritten), for the
+  // splitter's own height or the given one (a splitter on a tab not shown
+  // yet has no height of its own).
+  void ClampRowRatios(int height = -1);
+  // The rows of the splitter in the tree, the strip's row included while
+  // the strip pane is on another tab.
+  void SetRows(int rows) { m_nRows = rows; }
   // Applies the ratio pair to the current height.
   void ApplyRatios();
 
@@ -59,6 +64,7 @@ class CSplitterRatio : public platform::gui::Splitter {
   int Extent() const;
 
   int m_nId;
+  int m_nRows = 0;
   bool m_bLive = true;
   std::array<float, 2>* m_pRatio = nullptr;
   int m_nMinCol0 = 0, m_nMinCol1 = 0;

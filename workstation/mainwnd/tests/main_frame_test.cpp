@@ -265,7 +265,22 @@ TEST(MainFrame, ShowsTheClassifierTabOfAnOpenRecord) {
   ASSERT_NE(strip->Bar(), nullptr);
   EXPECT_EQ(strip->Bar()->geometry().bottom(), strip->height() - 1);
   EXPECT_TRUE(strip->isVisible());
-  if (const char* file = std::getenv("VELMORA_SCREENSHOT")) shot.save(file);
+  // The stored fractions leave the strip's row on a three-row tab at least
+  // 110 pixels high.
+  ASSERT_TRUE(f.ActivateTab(6));
+  WaitUntil([] { return false; }, 200);
+  EXPECT_EQ(strip->parentWidget(), f.ObjectWnd(31));
+  EXPECT_GE(strip->height(), 100);
+  ASSERT_TRUE(f.ActivateTab(1));
+  WaitUntil([] { return false; }, 100);
+  if (const char* file = std::getenv("VELMORA_SCREENSHOT")) {
+    // VELMORA_SCREENSHOT_TAB picks another tab for the picture.
+    if (const char* tab = std::getenv("VELMORA_SCREENSHOT_TAB")) {
+      f.ActivateTab(std::atoi(tab));
+      WaitUntil([] { return false; }, 300);
+    }
+    f.grab().save(file);
+  }
   f.StopWorkerThreads();
   f.Document().SetModifiedFlag(false);
 }
