@@ -1,0 +1,24 @@
+#include "workstation/mainwnd/qt_user_prompt.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "platform/gui/message_box.h"
+
+namespace gui = platform::gui;
+
+MsgResult QtUserPrompt::MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
+                                   MsgIcon icon) {
+  const gui::MessageResult r =
+      gui::ShowMessageBox(text, caption, static_cast<gui::MessageButtons>(buttons), static_cast<gui::MessageIcon>(icon),
+                          m_parent);
+  return static_cast<MsgResult>(r);
+}
+
+void QtUserPrompt::BeginWaitCursor() {
+  if (m_waitDepth++ == 0) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void QtUserPrompt::EndWaitCursor() {
+  if (m_waitDepth > 0 && --m_waitDepth == 0) QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The user prompt of the workstation: message boxes over the platform's
+// message box (which tests answer through a responder) and the wait cursor.
+
+#include "workstation/core/user_prompt.h"
+
+class QWidget;
+
+class QtUserPrompt : public IUserPrompt {
+ public:
+  explicit QtUserPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
+  void SetParent(QWidget* parent) { m_parent = parent; }
+  MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons = MsgButtons::Ok,
+                       MsgIcon icon = MsgIcon::None) override;
+  void BeginWaitCursor() override;
+  void EndWaitCursor() override;
+
+ private:
+  QWidget* m_parent;
+  int m_waitDepth = 0;
+};
