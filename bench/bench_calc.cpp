@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_temp_folder.h"
 #include "tools/ecgsynth/synth_model.h"
 #include "workstation/analysis/calc_merge.h"
 #include "workstation/analysis/document_analysis.h"
@@ -46,10 +47,9 @@ std::int64_t AnonymousRss() {
 
 // The 24-hour record, written once per process into a temporary folder.
 const fs::path& Record24h() {
+  static const BenchTempFolder folder("bench_calc");
   static const fs::path path = [] {
-    const fs::path dir = fs::temp_directory_path() / ("bench_calc." + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path file = dir / "day.kx7";
+    const fs::path file = folder.path() / "day.kx7";
     ecgsynth::Options o;
     o.minutes = 24 * 60;
     o.seed = 2024;
@@ -68,10 +68,6 @@ const fs::path& Record24h() {
       done += n;
     }
     if (!writer.Commit()) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(Record24h().parent_path(), ec);
-    });
     return file;
   }();
   return path;
