@@ -85,6 +85,9 @@ void ToPercent(std::int32_t* cum, int size, std::int32_t total) {
 
 void ClearPass(PqQtSeries& s) { s = PqQtSeries{}; }
 
+// A bin value in ms from a mean; a damaged record's huge values saturate.
+std::int32_t Narrow(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX - 1)); }
+
 }  // namespace
 
 std::int32_t ExpectedQTEntry(int i) {
@@ -148,7 +151,7 @@ void RaschetPQ(const std::vector<QrsBeatRecord>& beats, PqQtResults& r, const Pq
     }
     std::int64_t meanP = 0, meanPQ = 0;
     if (k > 0 && c.n / k <= 5) meanP = sumP / k, meanPQ = sumPQ / k;
-    const auto vp = static_cast<std::int32_t>(meanP * 5 / 2), vpq = static_cast<std::int32_t>(meanPQ * 5 / 2);
+    const std::int32_t vp = Narrow(meanP * 5 / 2), vpq = Narrow(meanPQ * 5 / 2);
     p.Store(bin, vp);
     pq.Store(bin, vpq);
     if (vp > 0) ++n;
@@ -213,10 +216,10 @@ void RaschetQT(const std::vector<QrsBeatRecord>& beats, int ageYears, int sexCod
     }
     std::int64_t meanC = 0, meanRR = 0, meanQT = 0;
     if (k > 0 && c.n / k <= 5) meanC = sumC / k, meanRR = sumRR / k, meanQT = sumQT / k;
-    const auto vc = static_cast<std::int32_t>(meanC * 5 / 2);
+    const std::int32_t vc = Narrow(meanC * 5 / 2);
     qtc.Store(bin, vc);
-    rr.Store(bin, static_cast<std::int32_t>(meanRR));
-    qt.Store(bin, static_cast<std::int32_t>(meanQT * 5 / 2));
+    rr.Store(bin, Narrow(meanRR));
+    qt.Store(bin, Narrow(meanQT * 5 / 2));
     if (vc > 0) ++n;
   };
   WalkBins(beats, r.nQTBinLen, collect, close);

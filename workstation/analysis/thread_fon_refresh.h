@@ -25,7 +25,10 @@
 //   frame may keep or copy; the thread never touches it again), generation =
 //   the one given at construction. A pass interrupted by Stop() posts
 //   nothing. Drop a message whose generation is not the running thread's;
-//   of two passes of one thread the higher pass number is the newer.
+//   of two passes of one thread the higher pass number is the newer. Apply
+//   the trend (copy it into, or replace, CQuorvelDoc::m_trendHRV) under
+//   g_csResults: the thread reads the document's trend properties under
+//   that lock when a pass starts.
 // After posting it sets g_hEvtFonDone and waits on g_hEvtFonWake; it resets
 // both when woken. Exit code 992.
 //

@@ -75,6 +75,12 @@ TEST(RecalcShanlon, ReclassifiesEveryStoredBeatIntoNewTemplates) {
   f.Calculate(2.0, 31);
   CQuorvelDoc& doc = *f.doc;
   ASSERT_GT(doc.m_listQRS.size(), 50u);
+  // The normal calculation path measured the beats and fed the trend.
+  int measured = 0;
+  for (const QrsBeatRecord& b : doc.m_listQRS) measured += b.nQT > 0;
+  EXPECT_GT(measured, static_cast<int>(doc.m_listQRS.size()) / 2);
+  ASSERT_TRUE(doc.m_trendHRV);
+  EXPECT_NE(doc.m_trendHRV->m_nRRMean[0], platform::kNotComputed);
   doc.m_listQRS.back().nShab = 5;  // a stale slot of the old templates
   for (ShabTemplate& t : doc.m_shab) t.nCount = 1000;
 
