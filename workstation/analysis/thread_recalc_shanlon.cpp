@@ -46,8 +46,16 @@ void CThread_RecalcShanlon::Run() {
     matcher->Reset();
   }
   Notify(kNotifyRecalcShabStart);
+  // Blocked leads as in the calculation: their similarity threshold is 0 and
+  // their noise bit sends no beat to a fixed slot (the stored bit stays).
+  std::int32_t blockedBits = 0;
   {
     platform::CriticalSectionLock lock(results);
+    for (int l = 0; l < 3; ++l)
+      if (doc.m_nOtvBlock[static_cast<std::size_t>(l)] != 0) {
+        blockedBits |= 1 << l;
+        matcher->SetThreshold(l, 0);
+      }
     for (int i = 0; i < kShabSlots; ++i) doc.m_nShabOrder[i] = i;
     matcher->BindSlots(doc.m_shab.data());
     matcher->SetSamples(doc.m_pSamples, doc.m_pSamples ? doc.m_nSamples : 0);
@@ -75,7 +83,10 @@ void CThread_RecalcShanlon::Run() {
       }
       QrsBeatRecord& beat = list[i];
       beat.nShab = QrsBeatRecord::kShabNone;
+      const std::int32_t flags = beat.nFlags;
+      beat.nFlags &= ~blockedBits;
       matcher->Classify(beat);
+      beat.nFlags = flags;
       if (i % 4096 == 0) Notify(kNotifyRecalcShabProgress, static_cast<std::int64_t>(i));
     }
     if (stopped) break;

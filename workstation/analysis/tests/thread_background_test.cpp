@@ -44,11 +44,14 @@ struct Frame {
     });
   }
   // Opens a generated record and calculates it as the frame does.
-  void Calculate(double minutes, std::uint32_t seed) {
-    const SynthSignal s = MakeSignal(minutes, seed, false);
+  void Calculate(double minutes, std::uint32_t seed, bool deadLead3 = false) {
+    SynthSignal s = MakeSignal(minutes, seed, false);
+    if (deadLead3)
+      for (std::int64_t n = 12000; n < s.FrameCount(); ++n) s.frames[n * 3 + 2] = 0;
     WriteRecord(dir.path() / "rec.kx7", s.frames);
     ASSERT_TRUE(doc->OnOpenDocument(dir.path() / "rec.kx7"));
     doc->ResetAnalysis();
+    if (deadLead3) doc->m_nOtvBlock = {0, 0, 1};
     CThreadRaschet t(doc.get(), nullptr, 1);
     t.Resume();
     t.Join();
@@ -99,6 +102,22 @@ TEST(RecalcShanlon, ReclassifiesEveryStoredBeatIntoNewTemplates) {
   EXPECT_EQ(doc.m_listQRS[1].nShab, QrsBeatRecord::kShabNone);
   for (std::size_t i = 2; i < doc.m_listQRS.size(); ++i) EXPECT_LT(doc.m_listQRS[i].nShab, kShabSlots);
   EXPECT_EQ(doc.m_shab[0].bSelected, 1);
+}
+
+TEST(RecalcShanlon, BlockedLeadSendsNoBeatToAFixedSlot) {
+  Frame f;
+  f.Calculate(2.0, 22, true);
+  CThread_RecalcShanlon t(f.doc.get(), &f.sink, 1);
+  t.Resume();
+  t.Join();
+  int checked = 0;
+  for (std::size_t k = 2; k < f.doc->m_listQRS.size(); ++k) {
+    const QrsBeatRecord& b = f.doc->m_listQRS[k];
+    if (b.nPos < 20000 || b.nFlags != 4) continue;
+    ++checked;
+    EXPECT_LT(b.nShab, kShabLearnedSlots) << b.nPos;
+  }
+  EXPECT_GT(checked, 50);
 }
 
 TEST(RecalcShanlon, ShortListAndStopBeforeTheStart) {
