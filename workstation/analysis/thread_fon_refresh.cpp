@@ -83,6 +83,19 @@ bool CThread_FonRefresh::Pass() {
   return true;
 }
 
+bool ApplyFonRefreshResult(CQuorvelDoc& doc, const platform::WindowMessage& message, std::uint64_t current) {
+  if (message.code != UWM_FRAME_NOTIFY || message.wParam != kNotifyFonRefreshDone || message.generation != current)
+    return false;
+  const auto* trend = std::any_cast<std::shared_ptr<const CTrendHRV>>(&message.payload);
+  if (!trend || !*trend) return false;
+  platform::CriticalSectionLock lock(doc.Locks().g_csResults);
+  if (doc.m_trendHRV)
+    *doc.m_trendHRV = **trend;
+  else
+    doc.m_trendHRV = std::make_shared<CTrendHRV>(**trend);
+  return true;
+}
+
 void CThread_FonRefresh::Run() {
   SharedLocks& locks = m_pDoc->Locks();
   while (!StopRequested()) {

@@ -52,6 +52,13 @@
 class CQuorvelDoc;
 class CTrendHRV;
 
+// The frame's side of a code-2 message: when `message` is a background
+// refresh result of generation `current`, copies its trend into the
+// document's trend generator under g_csResults (creating it when missing;
+// a copy keeps the document's binding to the profile) and returns true;
+// any other message, or a stale one, is left alone (false).
+bool ApplyFonRefreshResult(CQuorvelDoc& doc, const platform::WindowMessage& message, std::uint64_t current);
+
 class CThread_FonRefresh : public platform::WorkerThread {
  public:
   CThread_FonRefresh(CQuorvelDoc* doc, platform::MessageSink* frame, std::uint64_t generation);

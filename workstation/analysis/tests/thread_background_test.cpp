@@ -204,10 +204,9 @@ TEST(FonRefresh, StoppedThreadsLateResultIsOwnedAndRecognisedByGeneration) {
   Frame f;
   f.doc->m_listQRS = beatseries::FromRR(std::vector<std::int32_t>(500, 900));
   std::uint64_t current = 1;
-  std::vector<std::shared_ptr<const CTrendHRV>> applied;
+  int applied = 0;
   f.sink.SetHandler([&](const platform::WindowMessage& m) -> std::int64_t {
-    if (m.generation != current) return 0;  // a stopped thread's message
-    applied.push_back(std::any_cast<std::shared_ptr<const CTrendHRV>>(m.payload));
+    applied += ApplyFonRefreshResult(*f.doc, m, current);  // drops a stopped thread's message
     return 0;
   });
   {
@@ -223,8 +222,9 @@ TEST(FonRefresh, StoppedThreadsLateResultIsOwnedAndRecognisedByGeneration) {
   fresh.Resume();
   ASSERT_TRUE(f.locks.g_hEvtFonDone.WaitFor(10s));
   f.sink.DispatchPosted();  // the late message of generation 1 is dropped
-  ASSERT_EQ(applied.size(), 1u);
-  EXPECT_EQ(applied[0]->m_nRRMean[1], 900);
+  EXPECT_EQ(applied, 1);
+  ASSERT_TRUE(f.doc->m_trendHRV);
+  EXPECT_EQ(f.doc->m_trendHRV->m_nRRMean[1], 900);
   fresh.Stop();
   fresh.Join();
 }
