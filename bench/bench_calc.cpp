@@ -1,7 +1,9 @@
 // deps: workstation_analysis ecgsynth_lib
 // The whole calculation of a generated 24-hour record (34,560,000 frames),
 // from the mapped record file through the document, the calculation thread
-// and the frame's merge, as the workstation runs it. Reports frames a second
+// (detector, rhythm detector, classifier, interval meter, atrial-fibrillation
+// detector) and the frame's merge (with the trend generator), as the
+// workstation runs it. Reports frames a second
 // and the peak of the process's anonymous memory (everything besides the
 // file-backed mapping of the record) during the calculation. Target on one
 // core: under 3 s (over 11.5 million frames a second), under 100 MB.

@@ -19,8 +19,9 @@ class CDocumentAnalysis : public IDocumentAnalysis {
   explicit CDocumentAnalysis(platform::MessageSink* frame = nullptr, platform::Profile* profile = nullptr)
       : m_pFrame(frame), m_pProfile(profile) {}
   void RebuildTemplates(CQuorvelDoc& doc) override;
-  // Creates the document's trend generator (m_trendHRV) and rate statistics
-  // (m_rateStat) when it has none, and resets both for the record length.
+  // Creates the document's trend generator (m_trendHRV), rate statistics
+  // (m_rateStat) and P-Q/Q-T block (m_pqqt) when missing, and resets them
+  // for the record length.
   void ResetResults(CQuorvelDoc& doc) override;
 
  private:
@@ -29,6 +30,6 @@ class CDocumentAnalysis : public IDocumentAnalysis {
 };
 
 // The same reset without a hooks object: creates m_trendHRV (bound to
-// `profile`, which may be null) and m_rateStat when missing, then resets
-// them for the record length.
+// `profile`, which may be null), m_rateStat and m_pqqt when missing, then
+// resets them for the record length.
 void ResetTrendResults(CQuorvelDoc& doc, platform::Profile* profile);

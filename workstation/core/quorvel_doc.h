@@ -46,6 +46,7 @@
 class CShabMatcher;
 class CTrendHRV;
 class CRateStat;
+struct PqQtResults;
 
 using CQrsList = std::vector<QrsBeatRecord>;  // sorted by nPos
 using CMarkList = std::vector<MarkRecord>;    // ordered by AddMark
@@ -199,6 +200,7 @@ class CQuorvelDoc {
   // in the blocks below.
   std::shared_ptr<CTrendHRV> m_trendHRV;
   std::shared_ptr<CRateStat> m_rateStat;
+  std::shared_ptr<PqQtResults> m_pqqt;  // P-Q and Q-T analysis
   RateExtremes m_rateExtremes{};
   std::array<std::array<std::int32_t, 15>, kMarkTypeCount> m_markStat{};
   ActivityTrend m_actTrend;
