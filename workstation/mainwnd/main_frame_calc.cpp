@@ -8,7 +8,6 @@
 
 #include "workstation/analysis/analysers_factory.h"
 #include "workstation/analysis/calc_merge.h"
-#include "workstation/analysis/rematch_supra.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/app_helpers.h"
 #include "workstation/core/mark_types.h"
@@ -199,11 +198,7 @@ void CMainFrame::MergeRaschetResults() {
     // as every holder of both does).
     platform::CriticalSectionLock results(m_locks.g_csResults);
     platform::CriticalSectionLock marks(m_locks.g_csMarkList);
-    std::vector<MarkRecord> fibrillation;
-    for (const MarkRecord& mark : m_pThreadRaschet->m_listMarks)
-      if (mark.nType == MarkType::Arrhythmia) fibrillation.push_back(mark);
     r = ::MergeRaschetResults(*m_pThreadRaschet, doc);
-    for (const MarkRecord& mark : fibrillation) RematchSupraventricular(doc, mark);
     m_analysis.CalcRateSummary(doc);
   }
   for (int id : {21})
