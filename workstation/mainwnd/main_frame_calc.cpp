@@ -8,6 +8,7 @@
 
 #include "workstation/analysis/analysers_factory.h"
 #include "workstation/analysis/calc_merge.h"
+#include "workstation/analysis/pq_qt_analysis.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/app_helpers.h"
 #include "workstation/core/mark_types.h"
@@ -177,6 +178,12 @@ void CMainFrame::StopWorkerThreads() {
 
 void CMainFrame::StartFonRefresh(int trendsOnly) {
   if (!m_pDoc->HasRecord()) return;
+  // The P-Q and Q-T passes recompute on their next use.
+  if (PqQtResults* pqqt = m_pDoc->m_pqqt.get()) {
+    platform::CriticalSectionLock results(m_locks.g_csResults);
+    pqqt->bPQDone = 0;
+    pqqt->bQTDone = 0;
+  }
   // Never beside the calculation or the QRS-type recalculation: the request
   // waits for their end.
   if (CalculationRunning() || m_workers->RecalcShanlonRunning() || m_nShanlonGeneration != 0) {
