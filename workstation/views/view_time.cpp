@@ -68,7 +68,8 @@ void DrawTimeRuler(DrawContext& dc, const ViewBaseMetrics& m, int textW, const S
   const bool shortForm = steps.label < 60;
   const platform::DateTime start = platform::LocalTime(doc->m_timeStart);
   const std::int64_t clock0 = start.hour * 3600 + start.minute * 60 + start.second;
-  const int right = labelW + drawW;
+  // Labels stay clear of the position's time at the right.
+  const int right = std::min(labelW + drawW, width - textW);
   dc.SetTextAlign(TA_CENTER | TA_TOP);
   for (std::int64_t clock = (clock0 + steps.tick - 1) / steps.tick * steps.tick;; clock += steps.tick) {
     const SampleIndex pos = (clock - clock0) * kSampleRate;
