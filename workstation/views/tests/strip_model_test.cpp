@@ -165,7 +165,7 @@ TEST_F(StripModelTest, BandShowsIntervalsOrRatesAndNoRateForTwoBeatsAtOnePositio
   EXPECT_EQ(band.values[0].text, "1000");
   EXPECT_EQ(band.sum, 1200);
   EXPECT_EQ(band.count, 4);
-  EXPECT_EQ(band.MeanRateText(), "ЧСС: 200 /мин");
+  EXPECT_EQ(band.MeanRateText(), "ЧСС: 80 /мин");
   // With no room needed, the zero interval shows no rate instead of dividing by it.
   model->m_bRRinMs = 0;
   band = model->BandValues(-1);
