@@ -73,7 +73,14 @@ void CViewLenta::BuildStrip() {
 
 void CViewLenta::ApplySavedScale() {
   m_strip.ApplySavedScale();
+  AfterWindowChange();
+}
+
+// The wheel step follows the window; the first WM_SIZE comes before any
+// record is shown, so setting it only there would leave a dead wheel.
+void CViewLenta::AfterWindowChange() {
   UpdateScrollSizes();
+  m_nWheelStep = static_cast<int>(m_strip.m_nLen / 32);
   Invalidate();
 }
 
@@ -84,8 +91,7 @@ void CViewLenta::ClearMeasure() {
 
 void CViewLenta::OnBarCommand(int id, int lParam) {
   m_strip.OnBarCommand(id, lParam);
-  UpdateScrollSizes();
-  Invalidate();
+  AfterWindowChange();
 }
 
 void CViewLenta::OnBarUpdate() { m_host->UpdateBar(m_strip.BarUpdate()); }
@@ -105,10 +111,7 @@ void CViewLenta::OnTimer(int id) {
 std::int64_t CViewLenta::OnDocumentMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) {
   switch (code) {
     case UWM_POSITION:
-      if (m_strip.OnPosition(wParam, lParam)) {
-        UpdateScrollSizes();
-        Invalidate();
-      }
+      if (m_strip.OnPosition(wParam, lParam)) AfterWindowChange();
       return 0;
     case UWM_FILTERS_CHANGED:
       if (!m_host->LiveCheckRunning()) BuildStrip();

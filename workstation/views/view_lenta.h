@@ -79,6 +79,7 @@ class CViewLenta : public CViewBaseMM, public IDocumentView, public IStripView {
 
  private:
   void RenderCache();
+  void AfterWindowChange();
 
   CStripModel m_strip;
   IStripHost m_noHost;
