@@ -49,10 +49,19 @@ void CViewLenta::OnSize(int cx, int cy) {
   const int oldDrawW = m_nDrawW;
   CViewBase00::OnSize(cx, cy);
   if (m_nDrawW != oldDrawW) {
+    const SampleIndex oldLen = m_strip.m_nLen;
     m_strip.m_nLen = m_strip.CalcWindowSamples();
+    // A strip that had no width yet centres its first window on the
+    // position it was given.
+    if (oldLen <= 0) m_strip.m_nStart = m_strip.m_nLastPos - m_strip.m_nLen / 2;
     if (m_pDoc) m_strip.BuildStrip();
   }
   m_nWheelStep = static_cast<int>(m_strip.m_nLen / 32);
+  Invalidate();
+}
+
+void CViewLenta::OnScrolled() {
+  m_strip.ClearMeasure();
   Invalidate();
 }
 

@@ -30,6 +30,14 @@ class CViewLenta : public CViewBaseMM, public IDocumentView, public IStripView {
   ~CViewLenta() override;
 
   void SetHost(IStripHost* host);
+  // The frame's scale record of the active tab (ApplySavedScale reads it,
+  // the bar commands write it).
+  void SetSavedScale(StripScaleRecord* scale) { m_strip.m_pSavedScale = scale; }
+  // Class letters under the beats (while the QRS-types tab is active).
+  void SetClassLetters(bool on) {
+    m_strip.m_bClassLetters = on ? 1 : 0;
+    Invalidate();
+  }
   IStripHost* Host() const { return m_host; }
   CStripModel& Model() { return m_strip; }
   const CStripModel& Model() const { return m_strip; }
@@ -75,7 +83,7 @@ class CViewLenta : public CViewBaseMM, public IDocumentView, public IStripView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void OnScrolled() override { Invalidate(); }
+  void OnScrolled() override;
 
  private:
   void RenderCache();
