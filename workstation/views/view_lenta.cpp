@@ -196,7 +196,8 @@ QImage CViewLenta::RenderClient() {
   QImage frame = m_cache.copy();
   QPainter painter(&frame);
   DrawContext dc(painter, ImageMetrics(frame));
-  if (m_bCaptured) DrawStripCaliper(dc, m_strip, m_nScrollY);
+  // The caliper stays until it is cleared (a new position, a command, a size).
+  DrawStripCaliper(dc, m_strip, m_nScrollY);
   return frame;
 }
 

@@ -106,14 +106,19 @@ TEST_F(StripRenderTest, CaliperIsAnXorOverlayWithItsReadout) {
   EXPECT_EQ(host.caliper.first, 50 * 2000 / 45);
   EXPECT_EQ(host.caliper.second, strip->XToMs(400) - strip->XToMs(300));
   QTest::mouseRelease(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 150));
-  // The released caliper leaves the selection drawn in red instead.
+  // The released caliper stays, over the selection drawn in red, until the
+  // next position clears it.
   const QImage after = strip->RenderClient();
-  EXPECT_EQ(after.pixelColor(300, 125), before.pixelColor(300, 125));
+  EXPECT_EQ(after.pixelColor(300, 125), Xor(before.pixelColor(300, 125), kStripCaliperColor));
   const CStripModel& m = strip->Model();
   const int c = 350 - strip->m_nLabelW;
   const int origin = m.PolylineOriginY(0, 0);
   EXPECT_TRUE(ColumnHasColour(after, 350, origin + m.m_pts[0][2 * c].y, origin + m.m_pts[0][2 * c + 1].y,
                               ToQColor(kStripSelectionColor)));
+  doc->m_nCurPos = 30000;
+  doc->SyncViews();
+  EXPECT_EQ(host.caliper.second, -1);
+  EXPECT_EQ(strip->Model().m_caliper, (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 TEST_F(StripRenderTest, HiddenLeadDrawsNoTrace) {
