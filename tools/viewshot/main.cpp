@@ -4,11 +4,12 @@
 // PNG.
 //
 //   viewshot OUT.png [--minutes M] [--seed S] [--width W] [--height H]
-//                    [--speed 0..4] [--ampl 0..4] [--pos FRAME] [--letters]
+//                    [--speed 0..4] [--ampl 0..4] [--pos FRAME] [--mark TYPE]
+//                    [--letters]
 //
 // Without --pos the strip is centred on a ventricular beat that has a
 // supraventricular one within a few seconds, so that one window shows all
-// three classes.
+// three classes; --mark centres it on the first mark of that type.
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -73,7 +74,7 @@ SampleIndex MixedBeatsPosition(const CQuorvelDoc& doc, SampleIndex window) {
 int Usage() {
   std::fprintf(stderr,
                "usage: viewshot OUT.png [--minutes M] [--seed S] [--width W] [--height H] [--speed 0..4] "
-               "[--ampl 0..4] [--pos FRAME] [--letters]\n");
+               "[--ampl 0..4] [--pos FRAME] [--mark TYPE] [--letters]\n");
   return 2;
 }
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   options.synth.eventsPerMinute = 4;
   int width = 1400, height = 420, speed = 2, ampl = 1;
   long long pos = -1;
+  int markType = -1;
   bool letters = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     else if (a == "--speed" && (v = next())) speed = std::atoi(v);
     else if (a == "--ampl" && (v = next())) ampl = std::atoi(v);
     else if (a == "--pos" && (v = next())) pos = std::atoll(v);
+    else if (a == "--mark" && (v = next())) markType = std::atoi(v);
     else if (!a.empty() && a[0] != '-' && out.empty()) out = a;
     else return Usage();
   }
@@ -142,6 +145,13 @@ int main(int argc, char** argv) {
   strip->OnInitialUpdate();
   panel->OnInitialUpdate();
   app.processEvents();
+  if (pos < 0 && markType >= 0) {
+    for (const MarkRecord& m : doc.m_listMarks)
+      if (m.nType == markType) {
+        pos = m.nStart + m.nDur / 2;
+        break;
+      }
+  }
   doc.m_nCurPos = pos >= 0 ? pos : MixedBeatsPosition(doc, strip->CalcWindowSamples() * 3 / 4);
   strip->ApplySavedScale();
   doc.SyncViews();
