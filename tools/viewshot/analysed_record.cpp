@@ -45,7 +45,7 @@ AnalysedRecord::AnalysedRecord(const AnalysedRecordOptions& options) : m_analysi
     done += n;
   }
   if (!writer.Commit()) throw std::runtime_error("cannot write " + m_path.string());
-  Open({}, options.startTime);
+  Open();
   if (options.calculate) Calculate();
 }
 
@@ -56,10 +56,10 @@ AnalysedRecord::AnalysedRecord(std::span<const std::int16_t> interleaved, std::i
   RecordFileSpec spec;
   spec.startTime = startTime;
   if (!WriteRecordFile(m_path, spec, interleaved)) throw std::runtime_error("cannot write " + m_path.string());
-  Open(interleaved, startTime);
+  Open();
 }
 
-void AnalysedRecord::Open(std::span<const std::int16_t>, std::int64_t) {
+void AnalysedRecord::Open() {
   DocumentServices services;
   services.locks = &m_locks;
   services.prompt = &m_prompt;

@@ -40,7 +40,7 @@ class AnalysedRecord {
   void Calculate();
 
  private:
-  void Open(std::span<const std::int16_t> interleaved, std::int64_t startTime);
+  void Open();
 
   std::filesystem::path m_dir;
   std::filesystem::path m_path;
