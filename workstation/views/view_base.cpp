@@ -70,6 +70,7 @@ void CViewBase00::OnInitialUpdate() {
   const Size label = MeasureText(LabelFont(), ".Ch.1.");
   m_nLabelW = label.cx;
   m_nLabelH = label.cy;
+  m_nDrawW = m_nWidth - m_nLabelW;
   m_pDoc = m_pAttachDoc;
   if (m_pDoc) m_nWheelStep = static_cast<int>(2 * m_pDoc->m_nWindow / 3);
 }
@@ -182,6 +183,7 @@ void CViewBaseMM::OnInitialUpdate() {
   const Size label = MeasureText(LabelFont(), " 09:24 ");
   m_nLabelW = label.cx;
   m_nLabelH = std::max(label.cy, 15);
+  m_nDrawW = m_nWidth - m_nLabelW;
   SetScrollSizes(10);
   MakeGridBitmap();
 }
