@@ -177,3 +177,66 @@ TEST(QrsPanelInput, CloseCrossHidesThePanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Interval ticks above every lead at 50 mm/s while the QRS panel shows:
+// P and P-Q in orange, QRS onset and end in magenta, Q-T in red; the P-Q
+// and Q-T tabs leave some out.
+TEST(StripIntervalTicks, ShownByTabWhileThePanelIsOpen) {
+  App();
+  auto record = SineRecord(400 * 60);
+  CQuorvelDoc& doc = record->Doc();
+  QrsBeatRecord beat = Beat(12000);
+  beat.nP = 60;
+  beat.nPQ = 24;
+  beat.nQT = 150;
+  doc.m_listQRS.push_back(beat);
+  RecordingHost host;
+  host.infoShown = true;
+  CViewLenta strip(&doc);
+  strip.SetScreenMetrics(1024, 270, 768, 203);
+  strip.SetHost(&host);
+  strip.resize(1040, 420);
+  strip.show();
+  QCoreApplication::processEvents();
+  strip.OnInitialUpdate();
+  StripScaleRecord scale{6, 3, 1};
+  strip.SetSavedScale(&scale);
+  doc.m_nCurPos = 12000;
+  strip.ApplySavedScale();
+  const CStripModel& m = strip.Model();
+  ASSERT_EQ(m.m_listVisQrs.size(), 1u);
+  const std::int64_t rel = m.m_listVisQrs[0].nPos;
+  auto tickAt = [&](const QImage& image, std::int64_t pos, QColor colour) {
+    const int x = m.BeatX(pos);
+    const int y = m.PolylineOriginY(0, 0) + m.m_pts[0][2 * x].y;
+    return image.pixelColor(strip.m_nLabelW + x, y - 4) == colour;
+  };
+  const QColor orange(255, 125, 0), magenta(255, 0, 255), red(255, 0, 0);
+  QImage image = strip.RenderClient();
+  EXPECT_TRUE(tickAt(image, rel - 60, orange));
+  EXPECT_TRUE(tickAt(image, rel - 60 + 24, orange));
+  EXPECT_TRUE(tickAt(image, rel, magenta));
+  EXPECT_TRUE(tickAt(image, rel + 36, magenta));
+  EXPECT_TRUE(tickAt(image, rel + 150, red));
+  host.tab = kTabQT;
+  strip.Invalidate();
+  image = strip.RenderClient();
+  EXPECT_FALSE(tickAt(image, rel - 60, orange));
+  EXPECT_FALSE(tickAt(image, rel + 36, magenta));
+  EXPECT_TRUE(tickAt(image, rel, magenta));
+  EXPECT_TRUE(tickAt(image, rel + 150, red));
+  host.tab = kTabPQ;
+  strip.Invalidate();
+  image = strip.RenderClient();
+  EXPECT_TRUE(tickAt(image, rel - 60, orange));
+  EXPECT_FALSE(tickAt(image, rel + 150, red));
+  // At 25 mm/s there are none.
+  host.tab = 0;
+  strip.OnBarCommand(StripCommand::SpeedDown);
+  image = strip.RenderClient();
+  EXPECT_FALSE(tickAt(image, m.m_listVisQrs[0].nPos, magenta));
+}
+
+}  // namespace
