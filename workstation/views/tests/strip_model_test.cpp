@@ -313,3 +313,27 @@ TEST_F(StripModelTest, PanelGetsTheBeatUnderThePointer) {
 }
 
 }  // namespace
+
+#include "workstation/views/strip_renderer.h"
+
+TEST(LabelRows, OverlappingLabelsTakeLowerRowsAndAFifthWhenAllAreTaken) {
+  LabelRows rows;
+  rows.Take(0, 0, 40);  // the title
+  EXPECT_EQ(rows.Place(10, 5), 1);
+  EXPECT_EQ(rows.Place(12, 5), 2);
+  EXPECT_EQ(rows.Place(50, 5), 0);
+  EXPECT_EQ(rows.Place(13, 2), 3);
+  EXPECT_EQ(rows.Place(11, 3), LabelRows::kRows);
+  // Cells beyond the buffer are not kept, whatever the width.
+  EXPECT_EQ(rows.Place(1995, 100), 0);
+  EXPECT_EQ(rows.Place(2100, 10), 0);
+  EXPECT_EQ(rows.Place(-30, 10), 0);
+}
+
+TEST(StripClassLetters, LettersAndColours) {
+  EXPECT_STREQ(StripClassLetter(BeatClass::Ventricular).text, "V");
+  EXPECT_EQ(StripClassLetter(BeatClass::Ventricular).color, platform::gui::RGB(127, 0, 0));
+  EXPECT_STREQ(StripClassLetter(BeatClass::SupraventricularUnconfirmed).text, "?S");
+  EXPECT_STREQ(StripClassLetter(7).text, "?");
+  EXPECT_FALSE(StripClassLetter(7).ownColor);
+}
