@@ -1,3 +1,22 @@
+#include "workstation/views/view_lenta.h"
+#include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_registry.h"
+#include "workstation/views/view_time.h"
 
-void RegisterAnalysisViews(ViewRegistry& /*registry*/) {}
+void RegisterAnalysisViews(ViewRegistry& registry) {
+  registry.Register("CViewLenta", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewLenta(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewTime", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewTime(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewQRSIno", [](CQuorvelDoc&, QWidget* parent) -> QWidget* {
+    auto* view = new CViewQRSIno(parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+}

@@ -1,0 +1,63 @@
+#include "view_test_support.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/oletime.h"
+
+namespace viewtest {
+
+QApplication& App() {
+  // Kept for the life of the process: widgets of static fixtures may
+  // outlive main's return.
+  static QApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "views_test";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+std::int64_t StartTime() { return platform::MakeLocalTime(platform::DateTime{2024, 3, 12, 7, 0, 0}).value(); }
+
+std::vector<std::int16_t> Frames(std::int64_t frames, const std::function<int(std::int64_t, int)>& value) {
+  std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 3);
+  for (std::int64_t f = 0; f < frames; ++f)
+    for (int c = 0; c < 3; ++c) out[static_cast<std::size_t>(f * 3 + c)] = static_cast<std::int16_t>(value(f, c));
+  return out;
+}
+
+std::unique_ptr<AnalysedRecord> SineRecord(std::int64_t frames, bool flatLead2) {
+  const auto samples = Frames(frames, [&](std::int64_t f, int c) {
+    if (flatLead2 && c == 1) return 50;
+    return static_cast<int>(300 * std::sin(0.01 * static_cast<double>(f) + c));
+  });
+  return std::make_unique<AnalysedRecord>(samples, StartTime());
+}
+
+QrsBeatRecord Beat(std::int32_t pos, int beatClass) {
+  QrsBeatRecord b;
+  b.nPos = pos;
+  b.nClass = beatClass;
+  b.nWidth = 36;
+  return b;
+}
+
+MarkRecord Mark(int type, std::int32_t start, std::int32_t dur) {
+  MarkRecord m;
+  m.nType = static_cast<std::int16_t>(type);
+  m.nStart = start;
+  m.nDur = dur;
+  return m;
+}
+
+}  // namespace viewtest
+
+// Leaks inside fontconfig (its pattern cache lives until the process ends)
+// are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:QFontconfigDatabase\n";
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Support of the views' tests: the one QApplication (offscreen), records
+// made of given frames, a recording strip host and a recording view.
+
+#include <QApplication>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "tools/viewshot/analysed_record.h"
+#include "workstation/views/strip_host.h"
+
+namespace viewtest {
+
+QApplication& App();
+
+// Local time_t of 12.03.2024 07:00:00 in the test's time zone.
+std::int64_t StartTime();
+
+// Interleaved frames: each channel a function of (frame, channel).
+std::vector<std::int16_t> Frames(std::int64_t frames, const std::function<int(std::int64_t, int)>& value);
+// A record of sine waves (channel 2 flat when `flatLead2`), not calculated.
+std::unique_ptr<AnalysedRecord> SineRecord(std::int64_t frames, bool flatLead2 = false);
+
+QrsBeatRecord Beat(std::int32_t pos, int beatClass = BeatClass::Normal);
+MarkRecord Mark(int type, std::int32_t start, std::int32_t dur);
+
+class RecordingHost : public IStripHost {
+ public:
+  void OnCaliper(int uv, int ms) override { caliper = {uv, ms}; }
+  void UpdateBar(const StripBarState& state) override {
+    bar = state;
+    ++barUpdates;
+  }
+  bool QrsInfoShown() const override { return infoShown; }
+  void ToggleQrsInfo() override {
+    infoShown = !infoShown;
+    ++infoToggles;
+  }
+  void ShowQrsInfo(const QrsBeatRecord& beat) override { shownBeat = beat; }
+  int ActiveTab() const override { return tab; }
+  bool ZoomMode() const override { return zoom; }
+  void SendFrameCommand(int id) override { frameCommands.push_back(id); }
+  void StartFonRefresh(int mode) override { refreshes.push_back(mode); }
+  void SetSheetChannelSpacing(int spacing) override { sheetSpacing = spacing; }
+
+  std::pair<int, int> caliper{0, 0};
+  StripBarState bar;
+  int barUpdates = 0;
+  bool infoShown = false;
+  int infoToggles = 0;
+  QrsBeatRecord shownBeat;
+  int tab = 0;
+  bool zoom = false;
+  std::vector<int> frameCommands;
+  std::vector<int> refreshes;
+  int sheetSpacing = 0;
+};
+
+class RecordingView : public IDocumentView {
+ public:
+  std::int64_t OnDocumentMessage(std::uint32_t code, std::int64_t w, std::int64_t l) override {
+    messages.push_back({code, w, l});
+    return 0;
+  }
+  struct Message {
+    std::uint32_t code;
+    std::int64_t wParam, lParam;
+  };
+  std::vector<Message> messages;
+};
+
+}  // namespace viewtest

@@ -1,0 +1,208 @@
+// The views rendered offscreen from a generated, calculated record and
+// probed at computed pixels: the trace of a column, the paper's grid dots,
+// the caliper overlay, a hidden lead, the ruler's position line and night
+// band, the panel's frame and text.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "view_test_support.h"
+#include "workstation/views/strip_renderer.h"
+#include "workstation/views/view_lenta.h"
+#include "workstation/views/view_qrs_info.h"
+#include "workstation/views/view_registry.h"
+#include "workstation/views/view_time.h"
+#include "workstation/views/time_ruler.h"
+
+using namespace viewtest;
+using platform::gui::COLORREF;
+using platform::gui::ToQColor;
+
+namespace {
+
+bool ColumnHasColour(const QImage& image, int x, int y0, int y1, QColor colour) {
+  for (int y = std::max(0, std::min(y0, y1) - 1); y <= std::min(image.height() - 1, std::max(y0, y1) + 1); ++y)
+    if (image.pixelColor(x, y) == colour) return true;
+  return false;
+}
+
+QColor Xor(QColor c, COLORREF pen) {
+  const QColor p = ToQColor(pen);
+  return QColor(c.red() ^ p.red(), c.green() ^ p.green(), c.blue() ^ p.blue());
+}
+
+const AnalysedRecord& SharedRecord() {
+  static AnalysedRecord* record = [] {
+    AnalysedRecordOptions o;
+    o.synth.minutes = 2;
+    o.synth.seed = 5;
+    o.synth.eventsPerMinute = 4;
+    o.startTime = StartTime();
+    return new AnalysedRecord(o);
+  }();
+  return *record;
+}
+
+class StripRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    doc = &const_cast<AnalysedRecord&>(SharedRecord()).Doc();
+    doc->m_nOtvShow = {1, 1, 1};
+    strip = std::make_unique<CViewLenta>(doc);
+    strip->SetScreenMetrics(1024, 270, 768, 203);  // cells of 39 x 45
+    strip->SetHost(&host);
+    strip->resize(1040, 360);
+    strip->show();
+    QCoreApplication::processEvents();
+    strip->OnInitialUpdate();
+    doc->m_nCurPos = 20000;
+    doc->SyncViews();
+  }
+  void TearDown() override { strip.reset(); }
+
+  CQuorvelDoc* doc = nullptr;
+  RecordingHost host;
+  std::unique_ptr<CViewLenta> strip;
+};
+
+TEST_F(StripRenderTest, EveryColumnShowsItsMinimumToMaximum) {
+  const CStripModel& m = strip->Model();
+  ASSERT_EQ(strip->m_nCellW, 39);
+  ASSERT_EQ(strip->m_nCellH, 45);
+  ASSERT_GT(m.VisibleColumns(), 900);
+  ASSERT_FALSE(m.m_listVisQrs.empty());
+  const QImage image = strip->RenderClient();
+  // (The very last point ends the polyline and is not drawn, as with GDI.)
+  for (int c : {1, 100, 333, 700, m.VisibleColumns() - 2}) {
+    for (int ch = 0; ch < 3; ++ch) {
+      const int origin = m.PolylineOriginY(ch, 0);
+      EXPECT_TRUE(ColumnHasColour(image, strip->m_nLabelW + c, origin + m.m_pts[ch][2 * c].y,
+                                  origin + m.m_pts[ch][2 * c + 1].y, ToQColor(kStripChannelColor[ch])))
+          << "column " << c << " channel " << ch;
+    }
+  }
+}
+
+TEST_F(StripRenderTest, PaperShowsTheGridDotsRightOfTheLabelColumn) {
+  const QImage image = strip->RenderClient();
+  const int x = strip->m_nLabelW + 3 * 39;
+  const int y = 6 * 45;  // below the third channel, above the band
+  EXPECT_EQ(image.pixelColor(x + 4, y + 5), ToQColor(strip->m_clrGrid));
+  EXPECT_EQ(image.pixelColor(x + 5, y + 5), ToQColor(strip->m_clrBack));
+  EXPECT_EQ(image.pixelColor(x, y + 7), ToQColor(strip->m_clrGrid));  // the cell's left edge
+  EXPECT_EQ(image.pixelColor(strip->m_nLabelW / 2, y + 5), ToQColor(strip->m_clrBack));
+}
+
+TEST_F(StripRenderTest, CaliperIsAnXorOverlayWithItsReadout) {
+  const QImage before = strip->RenderClient();
+  QTest::mousePress(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
+  QTest::mouseMove(strip.get(), QPoint(400, 150));
+  const QImage during = strip->RenderClient();
+  EXPECT_EQ(during.pixelColor(300, 125), Xor(before.pixelColor(300, 125), kStripCaliperColor));
+  EXPECT_EQ(during.pixelColor(350, 150), Xor(before.pixelColor(350, 150), kStripCaliperColor));
+  EXPECT_EQ(during.pixelColor(350, 125), before.pixelColor(350, 125));
+  EXPECT_EQ(host.caliper.first, 50 * 2000 / 45);
+  EXPECT_EQ(host.caliper.second, strip->XToMs(400) - strip->XToMs(300));
+  QTest::mouseRelease(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 150));
+  // The released caliper stays, over the selection drawn in red, until the
+  // next position clears it.
+  const QImage after = strip->RenderClient();
+  EXPECT_EQ(after.pixelColor(300, 125), Xor(before.pixelColor(300, 125), kStripCaliperColor));
+  const CStripModel& m = strip->Model();
+  const int c = 350 - strip->m_nLabelW;
+  const int origin = m.PolylineOriginY(0, 0);
+  EXPECT_TRUE(ColumnHasColour(after, 350, origin + m.m_pts[0][2 * c].y, origin + m.m_pts[0][2 * c + 1].y,
+                              ToQColor(kStripSelectionColor)));
+  doc->m_nCurPos = 30000;
+  doc->SyncViews();
+  EXPECT_EQ(host.caliper.second, -1);
+  EXPECT_EQ(strip->Model().m_caliper, (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(StripRenderTest, HiddenLeadDrawsNoTrace) {
+  doc->m_nOtvShow[1] = 0;
+  strip->BuildStrip();
+  const QImage image = strip->RenderClient();
+  const CStripModel& m = strip->Model();
+  const QColor green = ToQColor(kStripChannelColor[1]);
+  for (int c = 1; c < m.VisibleColumns(); c += 7) {
+    const int origin = m.PolylineOriginY(1, 0);
+    EXPECT_FALSE(ColumnHasColour(image, strip->m_nLabelW + c, origin + m.m_pts[1][2 * c].y,
+                                 origin + m.m_pts[1][2 * c + 1].y, green));
+  }
+}
+
+TEST_F(StripRenderTest, NarrowStripDrawsOnlyPaper) {
+  strip->resize(20, 360);
+  QCoreApplication::processEvents();
+  EXPECT_LE(strip->m_nDrawW, 0);
+  strip->Model().BuildStrip();
+  const QImage image = strip->RenderClient();
+  EXPECT_EQ(image.width(), strip->m_nWidth);
+  EXPECT_EQ(strip->Model().ColumnsBuilt(), 0);
+}
+
+TEST(TimeRulerRender, PositionLineInXorAndTheNightBand) {
+  App();
+  CQuorvelDoc& doc = const_cast<AnalysedRecord&>(SharedRecord()).Doc();
+  CViewTime ruler(&doc);
+  ruler.resize(900, 22);
+  ruler.show();
+  QCoreApplication::processEvents();
+  ruler.OnInitialUpdate();
+  doc.m_nNightBegPos = doc.m_nSamples / 4;
+  doc.m_nNightEndPos = doc.m_nSamples / 2;
+  doc.m_nCurPos = doc.m_nSamples * 3 / 4;
+  doc.SyncViews();
+  const QImage image = ruler.RenderClient();
+  const QColor window = ToQColor(SysColors::FromPalette(ruler.palette()).window);
+  const int x = RulerXOfPosition(doc.m_nCurPos, 102, ruler.m_nDrawW, doc.m_nSamples);
+  EXPECT_EQ(ruler.DrawnPosition(), doc.m_nCurPos);
+  for (int dx : {-1, 0, 1}) EXPECT_EQ(image.pixelColor(x + dx, 20), Xor(window, platform::gui::RGB(0, 127, 255)));
+  EXPECT_EQ(image.pixelColor(x + 3, 20), window);
+  const int night = RulerX(doc.m_nSamples * 3 / 8, 102, ruler.m_nDrawW, doc.m_nSamples);
+  EXPECT_EQ(image.pixelColor(night, 20), QColor(225, 224, 235));
+  doc.m_nNightBegPos = doc.m_nNightEndPos = 0;
+}
+
+TEST(QrsPanelRender, FrameCrossAndValues) {
+  App();
+  CViewQRSIno panel;
+  panel.resize(110, 118);
+  panel.OnInitialUpdate();
+  QrsBeatRecord beat;
+  beat.nClass = BeatClass::Ventricular;
+  beat.nRR = 500;
+  panel.SetBeat(beat);
+  const QImage image = panel.RenderClient();
+  const SysColors colors = SysColors::FromPalette(panel.palette());
+  EXPECT_EQ(image.pixelColor(110 - 8, 8), ToQColor(colors.btnShadow));   // the close cross
+  EXPECT_EQ(image.pixelColor(50, 18), ToQColor(colors.btnShadow));       // first separator
+  EXPECT_EQ(image.pixelColor(50, 26), ToQColor(colors.btnFace));
+  int ink = 0;
+  for (int y = 19; y < 34; ++y)
+    for (int x = 2; x < 30; ++x) ink += image.pixelColor(x, y).lightness() < 100;
+  EXPECT_GT(ink, 10);  // "500" is written
+}
+
+TEST(ViewRegistry, CreatesTheViewsByClassName) {
+  App();
+  CQuorvelDoc& doc = const_cast<AnalysedRecord&>(SharedRecord()).Doc();
+  ViewRegistry registry;
+  RegisterAnalysisViews(registry);
+  for (const char* name : {"CViewLenta", "CViewTime", "CViewQRSIno"}) {
+    ASSERT_TRUE(registry.Has(name)) << name;
+    std::unique_ptr<QWidget> view(registry.Create(name, doc, nullptr));
+    ASSERT_NE(view, nullptr);
+  }
+  std::unique_ptr<QWidget> strip(registry.Create("CViewLenta", doc, nullptr));
+  EXPECT_NE(dynamic_cast<CViewLenta*>(strip.get()), nullptr);
+  EXPECT_NE(std::find(doc.Views().begin(), doc.Views().end(), dynamic_cast<CViewLenta*>(strip.get())),
+            doc.Views().end());
+  strip.reset();
+  EXPECT_TRUE(doc.Views().empty());
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// CViewLenta: the ECG strip. Three channels of the record around the
+// current position on ECG paper, with the beats, R-R band, interval ticks,
+// marks, noise, caliper and range selection. What it shows is built by
+// CStripModel and drawn by the strip renderer into a cached image; the
+// caliper is an XOR overlay repainted over that image while the mouse
+// drags. The widget turns mouse, key, wheel, timer and document messages
+// into model calls.
+//
+// The pane that hosts the strip implements IStripHost (caliper readout,
+// QRS information panel, bar, frame). The view registers itself with the
+// document in OnInitialUpdate and leaves it when destroyed.
+
+#include <QImage>
+
+#include "platform/gui/timers.h"
+#include "workstation/core/document_view.h"
+#include "workstation/views/strip_host.h"
+#include "workstation/views/strip_model.h"
+#include "workstation/views/view_base.h"
+
+class CViewLenta : public CViewBaseMM, public IDocumentView, public IStripView {
+  Q_OBJECT
+
+ public:
+  static constexpr int IDT_WIDTH_POLL = 777;
+  static constexpr int IDT_DEFERRED_REFRESH = 7759;
+
+  explicit CViewLenta(CQuorvelDoc* doc, QWidget* parent = nullptr);
+  ~CViewLenta() override;
+
+  void SetHost(IStripHost* host);
+  // The frame's scale record of the active tab (ApplySavedScale reads it,
+  // the bar commands write it).
+  void SetSavedScale(StripScaleRecord* scale) { m_strip.m_pSavedScale = scale; }
+  // Class letters under the beats (while the QRS-types tab is active).
+  void SetClassLetters(bool on) {
+    m_strip.m_bClassLetters = on ? 1 : 0;
+    Invalidate();
+  }
+  IStripHost* Host() const { return m_host; }
+  CStripModel& Model() { return m_strip; }
+  const CStripModel& Model() const { return m_strip; }
+
+  void OnInitialUpdate() override;
+  void OnSize(int cx, int cy) override;
+  bool OnMouseWheel(int zDelta) override;
+
+  void BuildStrip();
+  SampleIndex CalcWindowSamples() { return m_strip.CalcWindowSamples(); }
+  int XToMs(int x) const { return m_strip.XToMs(x); }
+  void ApplySavedScale();
+  void ClearMeasure();
+  void UpdateQrsInfo(int x) { m_strip.UpdateQrsInfo(x); }
+  void UpdateScrollSizes();
+  void OnBarCommand(int id, int lParam = 0);
+  void OnBarUpdate();
+  // Timers 777 and 7759 (7759 is started by the editing code).
+  void SetTimer(int id, int milliseconds) { m_timers.SetTimer(id, milliseconds); }
+  bool TimerRunning(int id) const { return m_timers.IsRunning(id); }
+  void OnTimer(int id);
+
+  // IDocumentView.
+  std::int64_t OnDocumentMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) override;
+  IStripView* AsStripView() override { return this; }
+
+  // IStripView.
+  MarkRecord Selection() const override { return m_strip.m_sel; }
+  void SetSelection(const MarkRecord& selection) override;
+  void SetPendingMark(const MarkRecord& pending) override;
+  void OnCommand(int commandId) override;
+  void Repaint() override { Invalidate(); }
+
+  // The client as it would be painted now (static content and overlays).
+  QImage RenderClient();
+  // Marks the static content stale and schedules a repaint.
+  void Invalidate();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void OnScrolled() override;
+
+ private:
+  void RenderCache();
+  void AfterWindowChange();
+
+  CStripModel m_strip;
+  IStripHost m_noHost;
+  IStripHost* m_host = &m_noHost;
+  platform::gui::TimerSet m_timers;
+  QImage m_cache;
+  bool m_bDirty = true;
+  bool m_bCaptured = false;
+  bool m_bRegistered = false;
+  QPoint m_ptMouse;
+};
