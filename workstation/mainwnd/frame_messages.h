@@ -6,10 +6,8 @@
 #include "platform/messages.h"
 #include "workstation/analysis/calc_messages.h"
 #include "workstation/core/doc_messages.h"
+#include "workstation/views/view_messages.h"
 
-inline constexpr std::uint32_t UWM_BAR_COMMAND = platform::WM_USER + 3;
-inline constexpr std::uint32_t UWM_BAR_UPDATE = platform::WM_USER + 4;
-inline constexpr std::uint32_t UWM_CALIPER = platform::WM_USER + 7;
 inline constexpr std::uint32_t UWM_TAB_CHANGE = platform::WM_USER + 16;
 inline constexpr std::uint32_t UWM_SHAB_SELECT = platform::WM_USER + 22;
 inline constexpr std::uint32_t UWM_PALETTE = platform::WM_USER + 24;      // to the frame

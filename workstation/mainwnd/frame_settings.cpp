@@ -57,7 +57,7 @@ void StoreRatios(platform::Profile& profile, const RatioTable& ratios) {
 
 ScaleTable DefaultScales() {
   ScaleTable t;
-  for (auto& s : t) s = {6, 2, 1};
+  t.fill(StripScaleRecord{});
   return t;
 }
 

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "workstation/views/strip_host.h"
 
 namespace platform {
 class Profile;
@@ -17,9 +20,10 @@ class Profile;
 
 // Row fractions of the splitters, pairs 0..11 ("Sizes"/"Ratio", 96 bytes).
 using RatioTable = std::array<std::array<float, 2>, 12>;
-// Strip scale per tab: speed, amplitude, height codes ("Sizes"/"Mashtabes",
-// 120 bytes).
-using ScaleTable = std::array<std::array<std::int32_t, 3>, 10>;
+// Strip scale per tab, the record the strip reads and writes
+// ("Sizes"/"Mashtabes", 120 bytes; index 0 is tab 1).
+using ScaleTable = std::array<StripScaleRecord, 10>;
+static_assert(std::is_trivially_copyable_v<StripScaleRecord> && sizeof(StripScaleRecord) == 12);
 
 static_assert(sizeof(RatioTable) == 96);
 static_assert(sizeof(ScaleTable) == 120);

@@ -316,6 +316,10 @@ gui::TabTree::PaneFactory CMainFrame::PaneFactory(const std::string& className) 
       return focus && view && (focus == view || view->isAncestorOf(focus)) && isActiveWindow();
     };
     ctx.stripFull = [this] { return m_bStripFull != 0; };
+    ctx.activeTab = [this] { return m_nCurTab; };
+    ctx.liveCheck = [this] { return m_bLiveEcg != 0; };
+    ctx.frameCommand = [this](int id) { m_router.Execute(id); };
+    ctx.startFonRefresh = [this](int mode) { StartFonRefresh(mode); };
     ctx.stripRowFit = [this] {
       for (int id : {15, 38})
         if (CSplitterRatio* s = SplitterOf(id)) s->ApplyStripRowFit();

@@ -2,13 +2,15 @@
 
 #include <QToolBar>
 
+#include "workstation/analysis/pq_qt_analysis.h"
+#include "workstation/core/app_helpers.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/pane_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/views/view_lenta.h"
 
 namespace gui = platform::gui;
 
@@ -117,6 +119,16 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
     default:
       MoveStripPane(tab);
       break;
+  }
+
+  if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta)) {
+    strip->SetClassLetters(tab == 2);
+    if (tab >= 1 && tab <= 8) {
+      if (tab == 4) RaschetPQ(*m_pDoc);
+      if (tab == 5) RaschetQT(*m_pDoc);
+      strip->SetSavedScale(&m_scale[static_cast<std::size_t>(tab - 1)]);
+      strip->ApplySavedScale();
+    }
   }
 
   FillToolBar(m_wndToolBar, m_nTabCmd);

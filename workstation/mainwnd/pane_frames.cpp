@@ -9,6 +9,8 @@
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/pane_views.h"
+#include "workstation/views/view_lenta.h"
+#include "workstation/views/view_qrs_info.h"
 
 namespace {
 
@@ -122,7 +124,29 @@ CViewFRM_Lenta::CViewFRM_Lenta(PaneContext context, QWidget* parent)
   Take(m_pView);
   m_pInfo = CreateOwn("CViewQRSIno");  // control id 145, hidden until switched on
   m_pInfo->hide();
+  if (auto* info = dynamic_cast<CViewQRSIno*>(m_pInfo)) info->SetOnClose([this] { SetShowExtra(false); });
+  if (auto* strip = dynamic_cast<CViewLenta*>(m_pView)) strip->SetHost(this);
   RecalcLayout();
+}
+
+CViewFRM_Lenta::~CViewFRM_Lenta() {
+  // The strip is shared and outlives its pane.
+  if (auto* strip = dynamic_cast<CViewLenta*>(m_pView); strip && strip->Host() == this) strip->SetHost(nullptr);
+}
+
+void CViewFRM_Lenta::OnCaliper(int microvolts, int ms) {
+  m_pBar->SetText(QString::fromStdString(CaliperText(microvolts, ms)));
+}
+
+void CViewFRM_Lenta::UpdateBar(const StripBarState& state) {
+  for (int id = StripCommand::First; id <= StripCommand::Last; ++id) m_pBar->EnableButton(id, state.Enabled(id));
+  if (!state.caption.empty()) m_pBar->SetNavName(QString::fromStdString(state.caption));
+}
+
+void CViewFRM_Lenta::ToggleQrsInfo() { SetShowExtra(!m_bShowExtra); }
+
+void CViewFRM_Lenta::ShowQrsInfo(const QrsBeatRecord& beat) {
+  if (auto* info = dynamic_cast<CViewQRSIno*>(m_pInfo)) info->SetBeat(beat);
 }
 
 void CViewFRM_Lenta::Layout(int w, int h) {

@@ -15,6 +15,7 @@
 
 #include "workstation/core/pane_frame.h"
 #include "workstation/mainwnd/layout_rules.h"
+#include "workstation/views/strip_host.h"
 
 class CDlgViewBar;
 class CQuorvelDoc;
@@ -39,6 +40,10 @@ struct PaneContext {
   std::function<bool(const QWidget* view)> isActiveView;  // the frame's active view
   std::function<bool()> stripFull;                       // the strip spread over the window
   std::function<void()> stripRowFit;                     // ApplyStripRowFit on the splitters of tabs 2 and 8
+  std::function<int()> activeTab;                        // the frame's current tab
+  std::function<bool()> liveCheck;                       // the live ECG check runs
+  std::function<void(int)> frameCommand;                 // WM_COMMAND to the frame
+  std::function<void(int)> startFonRefresh;              // CMainFrame::StartFonRefresh
 };
 
 // The focus-frame colours: 0xC0C000 and 0xFAFAFF as the system's colour
@@ -91,11 +96,31 @@ class CViewFRM_Base : public QWidget, public IPaneFrame {
   bool m_bShowExtra = false;
 };
 
-class CViewFRM_Lenta : public CViewFRM_Base {
+// The strip pane: the strip, its QRS information panel at the left and the
+// strip's button bar. It is the strip's host (caliper readout, bar state,
+// panel, the frame's state and commands).
+class CViewFRM_Lenta : public CViewFRM_Base, public IStripHost {
   Q_OBJECT
  public:
   CViewFRM_Lenta(PaneContext context, QWidget* parent);
+  ~CViewFRM_Lenta() override;
   std::int64_t OnPaneMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) override;
+
+  // IStripHost.
+  void OnCaliper(int microvolts, int ms) override;
+  void UpdateBar(const StripBarState& state) override;
+  bool QrsInfoShown() const override { return m_bShowExtra; }
+  void ToggleQrsInfo() override;
+  void ShowQrsInfo(const QrsBeatRecord& beat) override;
+  int ActiveTab() const override { return m_ctx.activeTab ? m_ctx.activeTab() : 0; }
+  bool ZoomMode() const override { return m_ctx.stripFull && m_ctx.stripFull(); }
+  bool LiveCheckRunning() const override { return m_ctx.liveCheck && m_ctx.liveCheck(); }
+  void SendFrameCommand(int commandId) override {
+    if (m_ctx.frameCommand) m_ctx.frameCommand(commandId);
+  }
+  void StartFonRefresh(int mode) override {
+    if (m_ctx.startFonRefresh) m_ctx.startFonRefresh(mode);
+  }
 
  protected:
   void Layout(int w, int h) override;

@@ -16,6 +16,7 @@ struct StripScaleRecord {
   int nChanSpacing = 6;  // half-millivolts between channel baselines, 4..16
   int nSpeed = 2;        // speed index 0..4
   int nAmpl = 1;         // amplitude index 0..4
+  bool operator==(const StripScaleRecord&) const = default;
 };
 
 // Bar command identifiers of the strip.

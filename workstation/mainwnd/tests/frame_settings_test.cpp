@@ -18,11 +18,11 @@ TEST(FrameSettings, ScalesAndRectsAreTakenOnlyAtTheirExactSize) {
   platform::Profile p(box.Profile());
   std::vector<std::uint8_t> scales(119, 1);
   p.WriteBinary("Sizes", "Mashtabes", scales.data(), scales.size());
-  EXPECT_EQ(LoadScales(p)[9], (std::array<std::int32_t, 3>{6, 2, 1}));
+  EXPECT_EQ(LoadScales(p)[9], (StripScaleRecord{6, 2, 1}));
   ScaleTable stored = DefaultScales();
   stored[3] = {1, 2, 3};
   StoreScales(p, stored);
-  EXPECT_EQ(LoadScales(p)[3], (std::array<std::int32_t, 3>{1, 2, 3}));
+  EXPECT_EQ(LoadScales(p)[3], (StripScaleRecord{1, 2, 3}));
 
   std::vector<std::uint8_t> rect(15, 0);
   p.WriteBinary("Sizes", "FrameRect", rect.data(), rect.size());

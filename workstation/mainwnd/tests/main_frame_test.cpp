@@ -17,6 +17,7 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/pane_frames.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/views/view_lenta.h"
 #include "workstation/mainwnd/tests/frame_fixture.h"
 
 namespace fs = std::filesystem;
@@ -214,6 +215,37 @@ TEST(MainFrame, BackgroundThreadsRunAfterTheCalculationAndStopWithTheWindow) {
   EXPECT_TRUE(f.close());
   EXPECT_FALSE(workers.FonRefreshRunning());
   EXPECT_FALSE(workers.RecalcShanlonRunning());
+}
+
+// The strip pane hosts the strip; every tab keeps its own strip scale, and
+// the QRS-types tab shows the class letters.
+TEST(MainFrame, StripKeepsAScalePerTabAndLettersOnTheTypesTab) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 2.0, 4);
+  Answers answers;
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
+  auto* strip = dynamic_cast<CViewLenta*>(f.Shared().lenta);
+  auto* pane = dynamic_cast<CViewFRM_Lenta*>(f.ObjectWnd(CMainFrame::kStripPane));
+  ASSERT_TRUE(strip && pane);
+  EXPECT_EQ(strip->Host(), static_cast<IStripHost*>(pane));
+
+  ASSERT_TRUE(f.ActivateTab(2));
+  EXPECT_EQ(strip->Model().m_bClassLetters, 1);
+  const int speed = strip->Model().m_nSpeed;
+  strip->OnBarCommand(StripCommand::SpeedUp);
+  ASSERT_NE(strip->Model().m_nSpeed, speed);
+  EXPECT_EQ(f.m_scale[1].nSpeed, strip->Model().m_nSpeed);
+  ASSERT_TRUE(f.ActivateTab(3));
+  EXPECT_EQ(strip->Model().m_bClassLetters, 0);
+  EXPECT_EQ(strip->Model().m_nSpeed, f.m_scale[2].nSpeed);
+  ASSERT_TRUE(f.ActivateTab(2));
+  EXPECT_EQ(strip->Model().m_nSpeed, f.m_scale[1].nSpeed);
+  f.Document().SetModifiedFlag(false);
 }
 
 TEST(MainFrame, EmptyRecentListGraysTheSubmenu) {
