@@ -3,6 +3,8 @@
 // cursor. The model never shows a window itself; the main window implements
 // this interface with real message boxes, tests with a recorder of calls.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,28 @@ class IUserPrompt {
                                MsgIcon icon = MsgIcon::None) = 0;
   virtual void BeginWaitCursor() {}
   virtual void EndWaitCursor() {}
+  // The save-file chooser (asks before overwriting a file); nullopt when
+  // the user cancelled.
+  virtual std::optional<std::filesystem::path> ChooseSaveFile() { return std::nullopt; }
+  // The go-to-time dialog: the date and time text the user typed, nullopt
+  // on cancel.
+  virtual std::optional<std::string> AskDateTime() { return std::nullopt; }
+};
+
+// Shows the wait cursor for the life of the object.
+class WaitCursor {
+ public:
+  explicit WaitCursor(IUserPrompt* prompt) : m_prompt(prompt) {
+    if (m_prompt) m_prompt->BeginWaitCursor();
+  }
+  ~WaitCursor() {
+    if (m_prompt) m_prompt->EndWaitCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  IUserPrompt* m_prompt;
 };
 
 // Answers every question with a fixed result and shows nothing; for
