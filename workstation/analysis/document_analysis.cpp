@@ -1,5 +1,52 @@
 #include "workstation/analysis/document_analysis.h"
 
+#include "workstation/analysis/doc_bp_statistics.h"
+#include "workstation/analysis/doc_hrv.h"
 #include "workstation/analysis/doc_templates.h"
+#include "workstation/analysis/hrv_results.h"
+#include "workstation/analysis/shab_matcher.h"
+#include "workstation/bp/calc_bp_statistics.h"
+#include "workstation/core/quorvel_doc.h"
 
 void CDocumentAnalysis::RebuildTemplates(CQuorvelDoc& doc) { ::RebuildTemplates(doc, m_pFrame); }
+
+void CDocumentAnalysis::CalcRateSummary(CQuorvelDoc& doc) { CalcBPStatistics(doc); }
+
+void CDocumentAnalysis::ResetResults(CQuorvelDoc& doc) {
+  doc.m_adStat = std::make_shared<BpStatistics>();
+  if (doc.m_hrv) doc.m_hrv->Clear();
+}
+
+void CDocumentAnalysis::InvalidatePassResults(CQuorvelDoc& doc) {
+  if (doc.m_hrv) doc.m_hrv->bComputed = 0;
+}
+
+void CDocumentAnalysis::MoveToTemplate(CQuorvelDoc& doc, QrsBeatRecord& beat, std::int32_t slot) {
+  CShabMatcher& matcher = DocumentMatcher(doc);
+  matcher.BindSlots(doc.m_shab.data());
+  matcher.SetSamples(doc.m_pSamples, doc.m_pSamples ? doc.m_nSamples : 0);
+  if (beat.nShab >= 0 && beat.nShab < kShabSlots)
+    matcher.RemoveFromTemplate(doc.m_shab[static_cast<std::size_t>(beat.nShab)]);
+  if (slot >= 0 && slot < kShabSlots) {
+    ShabTemplate& target = doc.m_shab[static_cast<std::size_t>(slot)];
+    matcher.AddSignalToTemplate(target, beat);
+    if (slot >= kShabLearnedSlots) target.nClass = FixedShabClass(slot);
+  }
+  beat.nShab = slot;
+}
+
+void CDocumentAnalysis::ResetClassifier(CQuorvelDoc& doc) {
+  CShabMatcher& matcher = DocumentMatcher(doc);
+  matcher.BindSlots(doc.m_shab.data());
+  matcher.SetSamples(doc.m_pSamples, doc.m_pSamples ? doc.m_nSamples : 0);
+  matcher.SetSettings(doc.theShabOpt);
+  matcher.Reset();
+}
+
+void CDocumentAnalysis::ClassifyStrict(CQuorvelDoc& doc, QrsBeatRecord& beat) {
+  CShabMatcher& matcher = DocumentMatcher(doc);
+  matcher.BindSlots(doc.m_shab.data());
+  matcher.ClassifyStrict(beat);
+}
+
+void CDocumentAnalysis::SortTemplates(CQuorvelDoc& doc) { ::SortTemplates(doc); }

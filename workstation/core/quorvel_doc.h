@@ -47,6 +47,7 @@ class CShabMatcher;
 class CTrendHRV;
 class CRateStat;
 struct BpStatistics;
+struct HrvResults;
 
 using CQrsList = std::vector<QrsBeatRecord>;  // sorted by nPos
 using CMarkList = std::vector<MarkRecord>;    // ordered by AddMark
@@ -285,6 +286,7 @@ class CQuorvelDoc {
   int m_bADListBuilt = 0;
   RateSummary m_rateSummary;
   std::shared_ptr<BpStatistics> m_adStat;  // filled by the blood-pressure statistics
+  std::shared_ptr<HrvResults> m_hrv;       // the 5-minute HRV pass (created by the analysis)
   int m_nPatientAge = 0;  // completed years at the record start
 
   // Rhythm searches: parameters and the summary of the last search.
