@@ -41,17 +41,12 @@ int CQuorvelDoc::ParseDateTime(std::string& text) {
   if (text.size() < 8 || text.size() > 63) return refuse();
 
   platform::DateTime dt;
-  bool dateForm = (At(text, 2, '.') || At(text, 5, '.')) && (At(text, 11, ':') || At(text, 14, ':'));
+  auto dots = [&] { return At(text, 2, '.') || At(text, 5, '.'); };
+  if (dots() && Number(text, 6, 2) == 20 && text.size() > 8 && IsDigit(text[8]))
+    text.erase(6, 2);  // a four-digit year "20yy": read as "yy"
+  const bool dateForm = dots() && (At(text, 11, ':') || At(text, 14, ':'));
   if (dateForm) {
     dt.year = 2000 + Number(text, 6, 2);
-    if (dt.year == 2020 && text.size() > 8 && IsDigit(text[8])) {
-      // A four-digit year "20yy": read it as "yy".
-      text.erase(6, 2);
-      dateForm = (At(text, 2, '.') || At(text, 5, '.')) && (At(text, 11, ':') || At(text, 14, ':'));
-      dt.year = 2000 + Number(text, 6, 2);
-    }
-  }
-  if (dateForm) {
     dt.day = Number(text, 0, 2);
     dt.month = Number(text, 3, 2);
     dt.hour = Number(text, 9, 2);
