@@ -11,6 +11,7 @@
 #include "platform/oletime.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,15 @@ std::string CQuorvelDoc::ExportBPText() const {
     Append(out, "%s\t %d\t %d\n", when, m.nSys, m.nDia);
   }
   return ToFileText(out);
+}
+
+bool CQuorvelDoc::OnUpdateExport(int commandId) const {
+  switch (commandId) {
+    case ID_EXPORT_RR: case ID_EXPORT_ECG: case ID_EXPORT_EXCEL:
+      return HasRecord();
+    default:
+      return true;
+  }
 }
 
 bool CQuorvelDoc::SaveExportFile(std::string_view bytes) {

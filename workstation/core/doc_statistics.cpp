@@ -115,13 +115,21 @@ void CQuorvelDoc::CalcMarkStatistics() {
       row[11] = d;
     }
     if (!m_markTypes[static_cast<std::size_t>(m.nType)].bByCount) {
-      const bool first = row[0] == 1;
+      // The mark with the most extreme rate: the fastest tachycardia, the
+      // slowest bradycardia, the fastest of any other kind.
+      std::int32_t rate = d;
+      bool better = d > row[14];
       if (m.nType == MarkType::Tachycardia) {
-        if (first || m.nMaxHR > row[14]) row[12] = m.nStart, row[13] = m.nDur, row[14] = m.nMaxHR;
+        rate = m.nMaxHR;
+        better = rate > row[14];
       } else if (m.nType == MarkType::Bradycardia) {
-        if (m.nMinHR < row[14]) row[12] = m.nStart, row[13] = m.nDur, row[14] = m.nMinHR;
-      } else if (first || d > row[14]) {
-        row[12] = m.nStart, row[13] = m.nDur, row[14] = d;
+        rate = m.nMinHR;
+        better = rate < row[14];
+      }
+      if (better) {
+        row[12] = m.nStart;
+        row[13] = m.nDur;
+        row[14] = rate;
       }
     }
     if (m.nType >= MarkType::Pause1 && m.nType <= MarkType::Pause2RR) {

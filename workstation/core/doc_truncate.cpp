@@ -47,6 +47,13 @@ bool CQuorvelDoc::RemoveStateFile() {
   return false;
 }
 
+void CQuorvelDoc::PostCalculation() {
+  if (!m_services.frameSink) return;
+  platform::WindowMessage msg;
+  msg.code = UWM_CALC;
+  m_services.frameSink->Post(std::move(msg));
+}
+
 void CQuorvelDoc::AfterCut(SampleIndex newPos) {
   m_nCurPos = 0;
   SendToViews(UWM_POSITION, 0, kPositionAfterOpen);
@@ -72,12 +79,6 @@ TruncateResult CQuorvelDoc::OnDeleteFileStart() {
   }
   const bool calculating = m_services.frame && m_services.frame->CalculationRunning();
   if (m_services.frame) m_services.frame->StopWorkerThreads();
-  auto postCalc = [this] {
-    if (!m_services.frameSink) return;
-    platform::WindowMessage msg;
-    msg.code = UWM_CALC;
-    m_services.frameSink->Post(std::move(msg));
-  };
 
   // The new record: the header as it is, then the kept frames.
   const fs::path path = m_strPathName;
@@ -90,7 +91,7 @@ TruncateResult CQuorvelDoc::OnDeleteFileStart() {
     if (!out.Open(&ec) || !out.Write(std::span<const std::uint8_t>(base, kRecordHeaderSize), &ec) ||
         !out.Write(std::span<const std::uint8_t>(base + from, bytes), &ec) || !out.Commit(&ec)) {
       ShowMessage(std::string(kCutFailedText) + Reason(ec), kCaptionProblem, MsgIcon::Error);
-      if (calculating) postCalc();
+      if (calculating) PostCalculation();
       return TruncateResult::Failed;
     }
   }
@@ -131,7 +132,7 @@ TruncateResult CQuorvelDoc::OnDeleteFileStart() {
   m_posIndex.Clear();
   // Points the classifier at the new samples (the slots are empty).
   if (m_services.analysis) m_services.analysis->RebuildTemplates(*this);
-  postCalc();
+  PostCalculation();
   AfterCut(0);
   SetModifiedFlag();
   if (m_services.frame) m_services.frame->RefreshPatientForm();
@@ -154,19 +155,13 @@ TruncateResult CQuorvelDoc::OnDeleteFileEnd() {
   }
   const bool calculating = m_services.frame && m_services.frame->CalculationRunning();
   if (m_services.frame) m_services.frame->StopWorkerThreads();
-  auto postCalc = [this] {
-    if (!m_services.frameSink) return;
-    platform::WindowMessage msg;
-    msg.code = UWM_CALC;
-    m_services.frameSink->Post(std::move(msg));
-  };
 
   std::error_code ec;
   const std::size_t size = kRecordHeaderSize + static_cast<std::size_t>(kept) * kChannels * sizeof(std::int16_t);
   if (!m_record.Resize(size, &ec)) {
     // The old mapping stays valid: the record is as it was.
     ShowMessage(std::string(kCutFailedText) + Reason(ec), kCaptionProblem, MsgIcon::Error);
-    if (calculating) postCalc();
+    if (calculating) PostCalculation();
     return TruncateResult::Failed;
   }
   m_pHeader = m_record.data();
@@ -185,7 +180,7 @@ TruncateResult CQuorvelDoc::OnDeleteFileEnd() {
       if (m.End() > m_nSamples) m.nDur = static_cast<std::int32_t>(m_nSamples - m.nStart);
   }
   AfterCut(m_nSamples);
-  if (calculating) postCalc();
+  if (calculating) PostCalculation();
   std::erase_if(m_listAD, [this](const S_AD& m) { return m.nTime > m_nSamples; });
   if (m_services.frame) m_services.frame->ActivateClassifierTab();
   m_bADDone = 0;

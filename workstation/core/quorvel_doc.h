@@ -210,6 +210,8 @@ class CQuorvelDoc {
   void OnExportRR();
   void OnExportEcg();
   void OnExportBP(std::span<const std::int16_t> curve = {}, int measurement = -1);
+  // Commands 32790, 32791 and 33926 are enabled while a record is open.
+  bool OnUpdateExport(int commandId) const;
   // Writes `bytes` to a file the user chooses (through a temporary file);
   // tells the user when it cannot be written. false on cancel or failure.
   bool SaveExportFile(std::string_view bytes);
@@ -327,6 +329,8 @@ class CQuorvelDoc {
   void MoveToTemplate(QrsBeatRecord& beat, std::int32_t slot);
   bool RemoveStateFile();
   void AfterCut(SampleIndex newPos);
+  // Posts UWM_CALC (0, 0): the frame calculates the whole record.
+  void PostCalculation();
   void UnmapRecord();
   void ClearOpenResults();
   void LoadSideFiles();
