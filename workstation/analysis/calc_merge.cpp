@@ -1,6 +1,8 @@
 #include "workstation/analysis/calc_merge.h"
 
+#include "workstation/analysis/rematch_supra.h"
 #include "workstation/analysis/thread_raschet.h"
+#include "workstation/analysis/trend_hrv.h"
 #include "workstation/core/mark_types.h"
 #include "workstation/core/quorvel_doc.h"
 
@@ -10,6 +12,10 @@ MergeResult MergeRaschetResults(CThreadRaschet& thread, CQuorvelDoc& doc) {
   if (!thread.m_listQRS.empty()) {
     r.firstPos = doc.m_listQRS.empty() ? 0 : doc.m_listQRS.back().nPos;
     doc.m_listQRS.insert(doc.m_listQRS.end(), thread.m_listQRS.begin(), thread.m_listQRS.end());
+    if (CTrendHRV* trend = doc.m_trendHRV.get()) {
+      for (const QrsBeatRecord& b : thread.m_listQRS) trend->AddBeat(b);
+      trend->Finish();
+    }
     r.lastPos = doc.m_listQRS.back().nPos;
     r.beats = thread.m_listQRS.size();
     thread.m_listQRS.clear();
@@ -20,7 +26,12 @@ MergeResult MergeRaschetResults(CThreadRaschet& thread, CQuorvelDoc& doc) {
     if (t == MarkType::Tachycardia || t == MarkType::Bradycardia || t == MarkType::StLead1 ||
         t == MarkType::StLead2 || t == MarkType::StLead3)
       doc.MarkRangeStats(mark);
-    doc.m_listMarks.push_back(mark);
+    {
+      // Views and the background refresh walk the mark list under its lock.
+      platform::CriticalSectionLock marks(doc.Locks().g_csMarkList);
+      doc.m_listMarks.push_back(mark);
+    }
+    if (t == MarkType::Arrhythmia) RematchSupraventricular(doc, mark);
     if (!IsValidMarkType(t)) continue;
     const auto count = [&](int type) {
       CMarkType& e = doc.m_markTypes[static_cast<std::size_t>(type)];

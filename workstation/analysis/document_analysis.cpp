@@ -1,18 +1,27 @@
 #include "workstation/analysis/document_analysis.h"
 
+#include <memory>
+
 #include "workstation/analysis/doc_bp_statistics.h"
 #include "workstation/analysis/doc_hrv.h"
+#include "workstation/analysis/doc_rate_summary.h"
 #include "workstation/analysis/doc_templates.h"
 #include "workstation/analysis/hrv_results.h"
+#include "workstation/analysis/rate_stat.h"
 #include "workstation/analysis/shab_matcher.h"
+#include "workstation/analysis/trend_hrv.h"
 #include "workstation/bp/calc_bp_statistics.h"
 #include "workstation/core/quorvel_doc.h"
 
 void CDocumentAnalysis::RebuildTemplates(CQuorvelDoc& doc) { ::RebuildTemplates(doc, m_pFrame); }
 
-void CDocumentAnalysis::CalcRateSummary(CQuorvelDoc& doc) { CalcBPStatistics(doc); }
+void CDocumentAnalysis::CalcRateSummary(CQuorvelDoc& doc) {
+  CalcRateStatistics(doc);
+  CalcBPStatistics(doc);
+}
 
 void CDocumentAnalysis::ResetResults(CQuorvelDoc& doc) {
+  ResetTrendResults(doc, m_pProfile);
   doc.m_adStat = std::make_shared<BpStatistics>();
   if (doc.m_hrv) doc.m_hrv->Clear();
 }
@@ -50,3 +59,10 @@ void CDocumentAnalysis::ClassifyStrict(CQuorvelDoc& doc, QrsBeatRecord& beat) {
 }
 
 void CDocumentAnalysis::SortTemplates(CQuorvelDoc& doc) { ::SortTemplates(doc); }
+
+void ResetTrendResults(CQuorvelDoc& doc, platform::Profile* profile) {
+  if (!doc.m_trendHRV) doc.m_trendHRV = std::make_shared<CTrendHRV>(profile);
+  if (!doc.m_rateStat) doc.m_rateStat = std::make_shared<CRateStat>();
+  doc.m_trendHRV->Reset(doc.m_nDuration);
+  doc.m_rateStat->Reset();
+}

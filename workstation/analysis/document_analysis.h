@@ -7,12 +7,26 @@
 #include "platform/messages.h"
 #include "workstation/core/analysis_hooks.h"
 
+namespace platform {
+class Profile;
+}
+
 class CDocumentAnalysis : public IDocumentAnalysis {
  public:
   // `frame` receives the template notice (UWM_FRAME_NOTIFY 12); may be null.
-  explicit CDocumentAnalysis(platform::MessageSink* frame = nullptr) : m_pFrame(frame) {}
+  // `profile` holds the trend properties ("TrendRR_Prop", "TrendST_Prop",
+  // "TrendEX_Prop"); may be null (defaults, nothing written back). Both must
+  // outlive the document's trend generator.
+  explicit CDocumentAnalysis(platform::MessageSink* frame = nullptr, platform::Profile* profile = nullptr)
+      : m_pFrame(frame), m_pProfile(profile) {}
   void RebuildTemplates(CQuorvelDoc& doc) override;
+  // The rate statistics of the rate summary (m_rateStat, m_rateExtremes,
+  // the extreme window rates of m_rateSummary), then the blood-pressure
+  // statistics.
   void CalcRateSummary(CQuorvelDoc& doc) override;
+  // Creates the document's trend generator (m_trendHRV) and rate statistics
+  // (m_rateStat) when it has none, and resets both for the record length;
+  // clears the blood-pressure statistics and the 5-minute HRV results.
   void ResetResults(CQuorvelDoc& doc) override;
   void InvalidatePassResults(CQuorvelDoc& doc) override;
   void MoveToTemplate(CQuorvelDoc& doc, QrsBeatRecord& beat, std::int32_t slot) override;
@@ -22,4 +36,10 @@ class CDocumentAnalysis : public IDocumentAnalysis {
 
  private:
   platform::MessageSink* m_pFrame;
+  platform::Profile* m_pProfile;
 };
+
+// The same reset without a hooks object: creates m_trendHRV (bound to
+// `profile`, which may be null) and m_rateStat when missing, then resets
+// them for the record length.
+void ResetTrendResults(CQuorvelDoc& doc, platform::Profile* profile);

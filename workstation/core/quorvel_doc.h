@@ -82,7 +82,13 @@ struct RateSummary {
   std::int64_t nDayMeanRR = 0, nNightMeanRR = 0;  // ms (the sum when the count is 0)
   std::int32_t nDayRate = 0, nNightRate = 0;      // beats a minute
   double dNightDayRatio = 0.0;                    // night mean R-R / day mean R-R
+  // Rates (beats a minute) of the fastest and the slowest window of
+  // nWindowBeats beats: over the record, by day, at night (the order of
+  // RateWindowGroup); 1111111 when no such window was found.
+  std::array<std::int32_t, 3> nFastestRate{1111111, 1111111, 1111111};
+  std::array<std::int32_t, 3> nSlowestRate{1111111, 1111111, 1111111};
 };
+enum RateWindowGroup { kRateAll = 0, kRateDay = 1, kRateNight = 2 };
 
 // Summary of the last rhythm search (m_tsResult), see SearchParasystole and
 // SearchRRJumps.

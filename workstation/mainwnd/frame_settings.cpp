@@ -1,0 +1,139 @@
+#include "workstation/mainwnd/frame_settings.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/profile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSizes = "Sizes";
+constexpr std::string_view kSettings = "Settings";
+constexpr std::string_view kDataFolder = "Holter_DataFiles";
+
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool UsableFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  return fs::is_directory(folder, ec) && access(folder.c_str(), R_OK | X_OK) == 0;
+}
+
+// The program folder's data folder, created when missing (one level).
+std::string DataFolder(const fs::path& programFolder) {
+  const fs::path folder = programFolder / kDataFolder;
+  std::error_code ec;
+  fs::create_directory(folder, ec);
+  return WithSeparator(folder.string());
+}
+
+}  // namespace
+
+RatioTable DefaultRatios() {
+  RatioTable t;
+  for (auto& pair : t) pair = {0.7f, 0.3f};
+  t[0] = {0.33f, 0.33f};
+  t[4] = {0.33f, 0.33f};
+  return t;
+}
+
+RatioTable LoadRatios(const platform::Profile& profile) {
+  RatioTable t = DefaultRatios();
+  RatioTable stored;
+  if (profile.GetBinaryExact(kSizes, "Ratio", stored.data(), sizeof stored)) t = stored;
+  return t;
+}
+
+void StoreRatios(platform::Profile& profile, const RatioTable& ratios) {
+  profile.WriteBinary(kSizes, "Ratio", ratios.data(), sizeof ratios);
+}
+
+ScaleTable DefaultScales() {
+  ScaleTable t;
+  for (auto& s : t) s = {6, 2, 1};
+  return t;
+}
+
+ScaleTable LoadScales(const platform::Profile& profile) {
+  ScaleTable t = DefaultScales();
+  ScaleTable stored;
+  if (profile.GetBinaryExact(kSizes, "Mashtabes", stored.data(), sizeof stored)) t = stored;
+  return t;
+}
+
+void StoreScales(platform::Profile& profile, const ScaleTable& scales) {
+  profile.WriteBinary(kSizes, "Mashtabes", scales.data(), sizeof scales);
+}
+
+std::optional<FrameRect> LoadFrameRect(const platform::Profile& profile, std::string_view key) {
+  FrameRect r;
+  if (!profile.GetBinaryExact(kSizes, key, &r, sizeof r)) return std::nullopt;
+  return r;
+}
+
+void StoreFrameRect(platform::Profile& profile, std::string_view key, const FrameRect& rect) {
+  profile.WriteBinary(kSizes, key, &rect, sizeof rect);
+}
+
+bool FrameRectOnScreen(const FrameRect& r, int screenWidth, int screenHeight) {
+  const auto inside = [&](std::int32_t x, std::int32_t y) {
+    return x >= 0 && y >= 0 && x < screenWidth && y < screenHeight;
+  };
+  return r.Width() > 0 && r.Height() > 0 && inside(r.left, r.top) && inside(r.right, r.bottom);
+}
+
+int ClampCurSel(int stored, std::size_t deviceCount) {
+  if (deviceCount == 0) return 0;
+  return std::clamp(stored, 0, static_cast<int>(deviceCount) - 1);
+}
+
+RecordFolders ResolveRecordFolders(platform::Profile& profile, const fs::path& programFolder) {
+  RecordFolders f;
+  std::string search = profile.GetString(kSettings, "PrevSearchPath");
+  if (!UsableFolder(search)) {
+    search = DataFolder(programFolder);
+    profile.WriteString(kSettings, "PrevSearchPath", search);
+  }
+  search = WithSeparator(search);
+  std::string write = profile.GetString(kSettings, "FolderWrite");
+  if (!UsableFolder(write)) {
+    write = search.empty() ? DataFolder(programFolder) : search;
+    std::error_code ec;
+    fs::create_directory(write, ec);
+    profile.WriteString(kSettings, "FolderWrite", write);
+  }
+  f.search = search;
+  f.write = WithSeparator(write);
+  f.arhiv = profile.GetString(kSettings, "FolderArhiv");
+  return f;
+}
+
+std::string FrameTitleText(std::string_view title, std::string_view activity, std::int64_t pos,
+                           std::int64_t total, bool& done) {
+  if (total != 0 && total != pos) {
+    const std::int64_t percent = pos * 100 / total;
+    std::string text(title);
+    text += " (";
+    text += activity;
+    text += ' ';
+    text += std::to_string(percent);
+    text += "%)";
+    return text;
+  }
+  done = true;
+  return std::string(title);
+}
+
+std::string_view SlotName(int slot) {
+  static constexpr std::string_view kNames[] = {"", "First", "Two", "Free", "Four"};
+  return slot >= 1 && slot <= 4 ? kNames[slot] : std::string_view();
+}
+
+std::string SlotRectKey(int slot) { return "FrameRect" + std::to_string(slot); }

@@ -1,0 +1,543 @@
+#include "workstation/mainwnd/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+#include <QToolBar>
+#include <QUrl>
+
+#include "platform/fileio.h"
+#include "platform/paths.h"
+#include "platform/gui/message_hook.h"
+#include "platform/profile.h"
+#include "workstation/analysis/thread_raschet.h"
+#include "workstation/core/app_helpers.h"
+#include "workstation/core/language.h"
+#include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/frame_commands.h"
+#include "workstation/mainwnd/frame_messages.h"
+#include "workstation/mainwnd/pane_views.h"
+#include "workstation/mainwnd/splitter_ratio.h"
+
+namespace fs = std::filesystem;
+namespace gui = platform::gui;
+
+namespace {
+
+constexpr char kDevNames[] = "DevNames.vqc";
+
+QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// A generated toolbar icon: the command's short label in a rounded box.
+QIcon GlyphIcon(int id) {
+  QPixmap pm(40, 22);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QColor(90, 110, 140));
+  p.setBrush(QColor(232, 238, 247));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 39, 21), 4, 4);
+  QFont f = p.font();
+  f.setPixelSize(11);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(30, 50, 90));
+  std::string_view glyph = CommandGlyph(id);
+  p.drawText(QRect(0, 0, 40, 22), Qt::AlignCenter, glyph.empty() ? QString::number(id % 1000) : Q(glyph));
+  return QIcon(pm);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(Services services, QWidget* parent)
+    : QMainWindow(parent),
+      m_services(std::move(services)),
+      m_workers(m_services.workers ? m_services.workers : &m_nullWorkers),
+      m_prompt(this),
+      m_analysis(this),
+      m_timers([this](int id) { OnTimer(id); }, this) {
+  setObjectName("CMainFrame");
+  DocumentServices ds;
+  ds.locks = &m_locks;
+  ds.prompt = &m_prompt;
+  ds.frameSink = this;
+  ds.frame = this;
+  ds.analysis = &m_analysis;
+  ds.profile = m_services.profile;
+  m_pDoc = std::make_unique<CQuorvelDoc>(ds);
+
+  LoadDeviceList();
+  m_fRatio = LoadRatios(*m_services.profile);
+  m_scale = LoadScales(*m_services.profile);
+  setMinimumSize(700, 500);
+
+  m_router.SetFrame(this);
+  RegisterCommands();
+  CreateMenus();
+  CreateBars();
+  OnCreateClient();
+
+  // Folders (the current directory stays where it is).
+  const RecordFolders folders = ResolveRecordFolders(*m_services.profile, m_services.programFolder);
+  m_strFolderSearch = folders.search;
+  m_strFolderWrite = folders.write;
+  m_strFolderArhiv = folders.arhiv;
+
+  OnTabChanged(0, gui::kTabSwitched);
+  ApplyStoredPlacement();
+  m_router.StartIdleUpdates();
+  m_bTitleDone = 0;
+  TitleStep();
+}
+
+CMainFrame::~CMainFrame() {
+  m_timers.KillAll();
+  StopWorkerThreads();
+  StoreDeviceList();
+  // The views are registered with the document: take them down first.
+  m_framework.DestroyAll();
+  for (QPointer<QWidget>& v : m_hiddenViews) delete v.data();
+  m_hiddenViews.clear();
+  m_pDoc.reset();
+}
+
+// ---- device list ---------------------------------------------------------------
+
+void CMainFrame::LoadDeviceList() {
+  const fs::path file = platform::ResolveNoCase(m_services.programFolder, kDevNames);
+  if (auto bytes = platform::ReadFileBytes(file)) {
+    m_bDeviceListLoaded = m_devices.Load(*bytes);
+  }
+  m_nCurSel = m_devices.m_devices.empty()
+                  ? 0
+                  : ClampCurSel(m_services.profile->GetInt("Settings", "CurSel", 0), m_devices.m_devices.size());
+}
+
+void CMainFrame::StoreDeviceList() {
+  // A list that was never loaded is not written over the user's file.
+  if (m_bDeviceListLoaded)
+    platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store());
+  m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel);
+}
+
+// ---- commands, menus and bars ---------------------------------------------------------
+
+void CMainFrame::RegisterCommands() {
+  OnCommandId(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  OnCommandId(ID_FILE_SAVE, [this] {
+    if (m_pDoc->HasRecord()) m_pDoc->OnSaveDocument(m_pDoc->PathName());
+  });
+  OnUpdateId(ID_FILE_SAVE, [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->HasRecord() && !m_pDoc->m_bNoStore); });
+  OnCommandId(ID_APP_EXIT, [this] { close(); });
+  OnCommandId(ID_APP_ABOUT, [this] {
+    if (m_services.about) m_services.about();
+  });
+  OnCommandId(ID_RECALC_ALL, [this] { OnRecalcAll(); });
+  OnCommandId(ID_RECALC_QRS_TYPES, [this] { OnRecalcQrsTypes(); });
+  const auto calcUpdate = [this](gui::CommandUi& ui) { ui.Enable(!CalculationRunning() && m_pDoc->HasRecord()); };
+  OnUpdateId(ID_RECALC_ALL, calcUpdate);
+  OnUpdateId(ID_RECALC_QRS_TYPES, calcUpdate);
+  OnCommandId(kCmdLanguageRussian, [] { OnLanguageRussian(); });
+  OnCommandId(kCmdLanguageUkrainian, [this] { OnLanguageUkrainian(m_prompt); });
+  OnUpdateId(kCmdLanguageRussian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageRussian()); });
+  OnUpdateId(kCmdLanguageUkrainian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageUkrainian()); });
+  // The document's own commands.
+  for (int id : {32840, 32805, 32806, 32807, 32808, 32809, 32810, 34001}) {
+    OnCommandId(id, [this, id] { m_pDoc->OnCommand(id); });
+    OnUpdateId(id, [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->HasRecord() && !CalculationRunning()); });
+  }
+  for (int id = ID_FILE_MRU_FIRST; id < ID_FILE_MRU_FIRST + 12; ++id) {
+    OnCommandId(id, [this, id] {
+      if (!m_services.recent) return;
+      const auto& entries = m_services.recent->Entries();
+      const std::size_t i = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
+      if (i < entries.size() && m_services.openDocument) m_services.openDocument(fs::path(entries[i]));
+    });
+  }
+}
+
+void CMainFrame::CreateMenus() {
+  const auto action = [this](int id, std::string_view text = {}) {
+    QAction* a = m_router.Action(id, Q(text.empty() ? CommandText(id) : text));
+    return a;
+  };
+  m_pFileMenu = menuBar()->addMenu("&Файл");
+  m_pFileMenu->addAction(action(ID_FILE_OPEN));                       // 0
+  m_pFileMenu->addAction(action(ID_FILE_SAVE));                       // 1
+  m_pFileMenu->addSeparator();                                        // 2
+  m_pFileMenu->addAction(action(ID_RECALC_ALL));                      // 3
+  m_pFileMenu->addAction(action(ID_RECALC_QRS_TYPES));                // 4
+  m_pFileMenu->addAction(action(34001, "Восстановить предыдущий сеанс"));  // 5
+  m_pFileMenu->addSeparator();                                        // 6
+  m_pFileMenu->addAction(action(57607));                              // 7
+  m_pFileMenu->addAction(action(57609));                              // 8
+  m_pRecentMenu = new QMenu("Последние файлы", m_pFileMenu);
+  m_pRecentAction = m_pFileMenu->addMenu(m_pRecentMenu);             // 9
+  m_pFileMenu->addSeparator();
+  m_pFileMenu->addAction(action(ID_APP_EXIT));
+  connect(m_pFileMenu, &QMenu::aboutToShow, this, [this] { OnInitFileMenu(); });
+
+  QMenu* analysis = menuBar()->addMenu("&Анализ");
+  analysis->addAction(action(32840, "Артефакт"));
+  analysis->addSeparator();
+  analysis->addAction(action(32805, "Минимальный N-N"));
+  analysis->addAction(action(32806, "Максимальный N-N"));
+  analysis->addAction(action(32807));
+  analysis->addAction(action(32808));
+  analysis->addAction(action(32809, "Минимальный R-R"));
+  analysis->addAction(action(32810, "Максимальный R-R"));
+  m_router.WatchMenu(analysis);
+
+  QMenu* settings = menuBar()->addMenu("&Настройки");
+  QMenu* language = settings->addMenu("Язык");
+  for (int id : {kCmdLanguageRussian, kCmdLanguageUkrainian}) {
+    QAction* a = action(id);
+    a->setCheckable(true);
+    language->addAction(a);
+  }
+  m_router.WatchMenu(language);
+
+  QMenu* help = menuBar()->addMenu("&Справка");
+  help->addAction(action(ID_ELECTRODES));
+  help->addAction(action(ID_APP_ABOUT));
+  m_router.WatchMenu(help);
+}
+
+void CMainFrame::FillToolBar(QToolBar* bar, const std::vector<int>& ids) {
+  bar->clear();
+  for (std::size_t i = 0; i < ids.size() && i < 64; ++i) {
+    const int id = ids[i];
+    if (id == 0) {
+      if (i + 1 < ids.size() && ids[i + 1] == 0) break;
+      bar->addSeparator();
+      continue;
+    }
+    QAction* a = m_router.Action(id, Q(CommandText(id)));
+    if (a->icon().isNull()) a->setIcon(GlyphIcon(id));
+    if (a->toolTip().isEmpty() || a->toolTip() == a->text()) a->setToolTip(a->text());
+    bar->addAction(a);
+  }
+  m_router.UpdateAll();
+}
+
+void CMainFrame::CreateBars() {
+  const auto make = [this](const char* name, const QString& title) {
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(name);
+    bar->setIconSize(QSize(40, 22));
+    bar->setMovable(true);
+    addToolBar(Qt::LeftToolBarArea, bar);
+    bar->hide();
+    return bar;
+  };
+  m_wndToolBar = make("ToolBar128", "Панель инструментов");
+  m_wndToolBarBP = make("ToolBar260", "АД");
+  m_wndToolBarReport = make("ToolBar268", "Отчет");
+  FillToolBar(m_wndToolBarBP, ToolbarBP());
+  FillToolBar(m_wndToolBarReport, ToolbarReport());
+  m_wndResBar = new QToolBar("Управление редактором", this);
+  m_wndResBar->setObjectName("ResBar132");
+  addToolBar(Qt::TopToolBarArea, m_wndResBar);
+  m_wndFontBar = new QToolBar("Редактор фраз", this);
+  m_wndFontBar->setObjectName("FontBar212");
+  addToolBar(Qt::TopToolBarArea, m_wndFontBar);
+  m_wndResBar->hide();
+  m_wndFontBar->hide();
+}
+
+void CMainFrame::OnInitFileMenu() {
+  RebuildRecentMenu();
+  const bool any = m_services.recent && !m_services.recent->Entries().empty();
+  m_pRecentAction->setEnabled(any);
+  m_pRecentMenu->setEnabled(any);
+  m_router.UpdateMenu(m_pFileMenu);
+}
+
+void CMainFrame::RebuildRecentMenu() {
+  m_pRecentMenu->clear();
+  if (!m_services.recent) return;
+  const auto& entries = m_services.recent->Entries();
+  for (std::size_t i = 0; i < entries.size() && i < 12; ++i) {
+    QAction* a = m_router.Action(ID_FILE_MRU_FIRST + static_cast<int>(i));
+    a->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(fs::path(entries[i]).string())));
+    m_pRecentMenu->addAction(a);
+  }
+}
+
+void CMainFrame::OnFileOpen() {
+  const QString file = QFileDialog::getOpenFileName(this, "Открыть", QString::fromStdString(m_strFolderSearch.string()),
+                                                    "Записи ЭКГ (*.kx7 *.KX7);;Все файлы (*)");
+  if (!file.isEmpty() && m_services.openDocument) m_services.openDocument(fs::path(file.toStdString()));
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    event->acceptProposedAction();
+    if (m_services.openDocument) m_services.openDocument(fs::path(url.toLocalFile().toStdString()));
+    return;
+  }
+}
+
+// ---- the tree ----------------------------------------------------------------------------
+
+CSplitterRatio* CMainFrame::SplitterOf(int id) const {
+  auto it = m_splitters.find(id);
+  return it == m_splitters.end() ? nullptr : it->second.data();
+}
+
+QWidget* CMainFrame::CreateHiddenView(const std::string& className) {
+  QWidget* v = CreateHostedView(*m_services.registry, className, *m_pDoc, this);
+  v->setGeometry(0, 0, 0, 0);
+  v->hide();
+  m_hiddenViews.emplace_back(v);
+  return v;
+}
+
+gui::TabTree::PaneFactory CMainFrame::PaneFactory(const std::string& className) {
+  return [this, className](int, QWidget* parent) -> QWidget* {
+    PaneContext ctx;
+    ctx.doc = m_pDoc.get();
+    ctx.registry = m_services.registry;
+    ctx.shared = &m_shared;
+    ctx.isActiveView = [this](const QWidget* view) {
+      const QWidget* focus = QApplication::focusWidget();
+      return focus && view && (focus == view || view->isAncestorOf(focus)) && isActiveWindow();
+    };
+    ctx.stripFull = [this] { return m_bStripFull != 0; };
+    ctx.stripRowFit = [this] {
+      for (int id : {15, 38})
+        if (CSplitterRatio* s = SplitterOf(id)) s->ApplyStripRowFit();
+    };
+    if (CViewFRM_Base* pane = CreatePaneFrame(className, ctx, parent)) return pane;
+    if (className == "CViewDel") return new CViewDel(parent);
+    return CreateHostedView(*m_services.registry, className, *m_pDoc, parent);
+  };
+}
+
+void CMainFrame::OnCreateClient() {
+  // The hidden views first: the panes take them as they are built.
+  m_shared.lenta = CreateHiddenView("CViewLenta");        // 70
+  m_shared.list = CreateHiddenView("CViewList");          // 71
+  m_shared.pqBase = CreateHiddenView("CViewPQ_Base");     // 72
+  m_shared.shabShow = CreateHiddenView("CViewShabShow");  // 73
+  m_shared.shabList = CreateHiddenView("CViewShabList");  // 74
+  m_shared.zebraH = CreateHiddenView("CViewZebraH");      // 75
+  m_shared.zebra2 = CreateHiddenView("CViewZebra2");      // 75
+
+  gui::TabTree& t = m_framework;
+  t.SetSplitterFactory([this](int id, Qt::Orientation orientation, QWidget* parent) {
+    auto* s = new CSplitterRatio(id, orientation, parent);
+    m_splitters[id] = s;
+    return s;
+  });
+  t.AddRootSplitter(7, "Test", 2, 1);
+  t.AddPane(8, 7, 0, 0, PaneFactory("CViewTime"), {0, 190});
+  t.AddTabWindow(9, 7, 1, 0);
+  t.AddTab(10, 9, "Пациент", PaneFactory("CDlgPatientFrm"));
+  t.AddTabSplitter(11, 9, "Классификатор", 3, 1);
+  t.AddTabSplitter(15, 9, "Типы QRS", 2, 1);
+  t.AddTabSplitter(20, 9, "S-T", 2, 1);
+  t.AddTabSplitter(23, 9, "P-Q,P", 3, 1);
+  t.AddTabSplitter(27, 9, "Q-T", 3, 1);
+  t.AddTabSplitter(31, 9, "R-R вар", 3, 1);
+  t.AddTabSplitter(35, 9, "Таблицы", 2, 1);
+  t.AddTabSplitter(38, 9, "АД", 2, 1);
+  t.AddTabSplitter(45, 9, "Отчет", 1, 2);
+  t.AddPane(12, 11, 0, 0, PaneFactory("CViewFRM_Zebra"), {88, 180});
+  t.AddPane(13, 11, 1, 0, PaneFactory("CViewFRM_Lenta"), {1688, 180});
+  t.AddPane(14, 11, 2, 0, PaneFactory("CViewFRM_List"), {88, 180});
+  t.AddPane(16, 15, 1, 0, PaneFactory("CViewDel"), {8, 180});
+  t.AddPaneSplitter(17, 15, 0, 0, 1, 2);
+  t.AddPane(18, 17, 0, 0, PaneFactory("CViewFRM_ShabList"), {200, 50});
+  t.AddPane(19, 17, 0, 1, PaneFactory("CViewFRM_ShabShow"), {200, 50});
+  t.AddPane(21, 20, 0, 0, PaneFactory("CViewGraph2"), {88, 180});
+  t.AddPane(22, 20, 1, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(24, 23, 0, 0, PaneFactory("CViewFRM_ZebPQ"), {88, 180});
+  t.AddPane(25, 23, 1, 0, PaneFactory("CViewGraphPQ"), {1688, 180});
+  t.AddPane(26, 23, 2, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(28, 27, 0, 0, PaneFactory("CViewFRM_ZebQT"), {88, 180});
+  t.AddPane(29, 27, 1, 0, PaneFactory("CViewGraphQT"), {1688, 180});
+  t.AddPane(30, 27, 2, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(32, 31, 0, 0, PaneFactory("CViewFRM_ZebHRV"), {88, 180});
+  t.AddPane(33, 31, 1, 0, PaneFactory("CViewFRM_HRV_Gr"), {1688, 180});
+  t.AddPane(34, 31, 2, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(36, 35, 0, 0, PaneFactory("CViewTable"), {88, 180});
+  t.AddPane(37, 35, 1, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(39, 38, 1, 0, PaneFactory("CViewDel"), {8, 180});
+  t.AddPaneSplitter(40, 38, 0, 0, 1, 2);
+  t.AddPane(41, 40, 0, 0, PaneFactory("CViewGraphADLeft"), {200, 50});
+  t.AddPaneSplitter(42, 40, 0, 1, 2, 1);
+  t.AddPane(43, 42, 0, 0, PaneFactory("CViewDel"), {200, 50});
+  t.AddPane(44, 42, 1, 0, PaneFactory("CViewDel"), {200, 50});
+  t.AddPane(47, 45, 0, 1, PaneFactory("CQuorvelView"), {88, 180});
+  t.AddPane(46, 45, 0, 0, PaneFactory("CViewFRM_TreeView"), {160, 180});
+  for (auto [id, key] : {std::pair{10, '1'}, {12, '2'}, {16, '3'}, {21, '4'}, {24, '5'}, {33, '6'}, {36, '7'}})
+    t.SetHotKey(id, QChar(key));
+
+  QWidget* root = t.Create(this);
+  setCentralWidget(root);
+  for (int id : {22, 26, 34, 37, 39, 30})
+    if (QWidget* w = t.GetObjectWnd(id)) w->hide();
+  t.InstallKeyHook(this);
+
+  m_pRootSplitter = SplitterOf(7);
+  m_pRootSplitter->SetLive(false);
+  m_pRootSplitter->SetRowGap(2);
+  for (auto [id, pair] : {std::pair{11, 0}, {20, 2}, {23, 3}, {27, 4}, {31, 5}, {35, 6}, {38, 7}})
+    SplitterOf(id)->SetRatio(&m_fRatio[static_cast<std::size_t>(pair)]);
+  for (auto [id, rows] : {std::pair{11, 3}, {15, 2}, {20, 2}, {23, 3}, {27, 3}, {31, 3}, {35, 2}, {38, 2}, {42, 2}})
+    SplitterOf(id)->SetRows(rows);
+  SplitterOf(15)->SetLive(false);
+  SplitterOf(15)->SetRowGap(3);
+  SplitterOf(38)->SetLive(false);
+  SplitterOf(38)->SetRowGap(3);
+  const auto stripHeight = [this] {
+    const int hint = m_shared.lenta ? m_shared.lenta->sizeHint().height() : -1;
+    return hint > 0 ? hint : 200;
+  };
+  for (int id : {15, 38}) SplitterOf(id)->SetStripHeightSource(stripHeight);
+  SplitterOf(15)->SetResizeHook([](CSplitterRatio& s) { s.ApplyStripRowFit(); });
+  SplitterOf(38)->SetResizeHook([this](CSplitterRatio& s) {
+    if (m_fRatio[7][0] == 1.0f)
+      s.ApplyRatioRows(m_fRatio[7]);
+    else
+      s.ApplyStripRowFit();
+  });
+  for (auto& [id, s] : m_splitters)
+    if (s) s->SetDragEndHook([this] {
+        OnSyncListAfterDrag();
+        update();
+      });
+
+  const int w = std::max(0, width() - 48);
+  const int h = height();
+  CSplitterRatio* s40 = SplitterOf(40);
+  s40->SetMinColumns(250, 250);
+  s40->SetColumn0(300, 0);
+  s40->SetRowGap(3);
+  CSplitterRatio* s42 = SplitterOf(42);
+  s42->SetMinRows(88, 88);
+  s42->SetRow0(std::max(1, (h - 124) / 2), h);
+  s42->SetRowGap(6);
+  m_fRatio[8] = {0.5f, 0.5f};
+  s42->SetRatio(&m_fRatio[8]);
+  CSplitterRatio* s17 = SplitterOf(17);
+  s17->SetMinColumns(88, 88);
+  s17->SetColumn0(std::max(1, w / 2), 0);
+
+  for (int tab = 1; tab < kTabCount; ++tab) EnableTab(tab, false);
+  t.GetTabWindow(9)->SetChangeHandler([this](int index, int mode) { return OnTabChanged(index, mode); });
+  m_timers.SetTimer(IDT_TITLE, kTitleIntervalMs);
+
+  // F1 anywhere: the electrode placement.
+  new gui::MessageHook(this, [this](QWidget*, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1) return false;
+    m_router.Execute(ID_ELECTRODES);
+    return true;
+  }, this);
+}
+
+void CMainFrame::EnableTab(int tab, bool enable) {
+  if (tab >= 0 && tab < kTabCount) m_framework.EnableTab(kTabObject[static_cast<std::size_t>(tab)], enable);
+}
+
+bool CMainFrame::IsTabEnabled(int tab) const {
+  const gui::TabWindow* tabs = m_framework.GetTabWindow(9);
+  return tabs && tabs->isTabEnabled(tab);
+}
+
+bool CMainFrame::ActivateTab(int tab) {
+  return tab >= 0 && tab < kTabCount && m_framework.ActivateTab(kTabObject[static_cast<std::size_t>(tab)]);
+}
+
+void CMainFrame::DisableAnalysisTabs() {
+  for (int tab = 1; tab < kTabCount; ++tab) EnableTab(tab, false);
+}
+
+void CMainFrame::ApplyLayoutAfterOpen(bool bpTabEnabled, bool) {
+  for (int tab = 1; tab < kTabCount; ++tab) EnableTab(tab, tab != 8 || bpTabEnabled);
+  for (int id : {15, 38})
+    if (CSplitterRatio* s = SplitterOf(id)) s->ApplyStripRowFit();
+  // Every tab's page has the size of the page shown now.
+  const gui::TabWindow* tabs = m_framework.GetTabWindow(9);
+  const int pageHeight = tabs && tabs->currentWidget() ? tabs->currentWidget()->height() : -1;
+  for (int id : {11, 20, 23, 27, 31, 35})
+    if (CSplitterRatio* s = SplitterOf(id)) {
+      s->ClampRowRatios(pageHeight);
+      s->ApplyRatios();
+    }
+  m_bRhythmRecalcOk = 0;
+  m_bSTRecalcOk = 0;
+}
+
+void CMainFrame::RebuildClassifierZebra() {
+  if (m_shared.zebra2) m_shared.zebra2->update();
+}
+
+void CMainFrame::OnSyncListAfterDrag() {
+  SendToView(m_shared.list, UWM_POSITION, m_pDoc->m_nCurPos, 0);
+}
+
+// ---- placement and close -------------------------------------------------------------------
+
+FrameRect CMainFrame::CurrentRect() const {
+  const QRect g = frameGeometry();
+  return FrameRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CMainFrame::ApplyStoredPlacement() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize size = screen ? screen->size() : QSize(0, 0);
+  std::optional<FrameRect> rect = LoadFrameRect(*m_services.profile, "FrameRect");
+  if (rect && FrameRectOnScreen(*rect, size.width(), size.height())) {
+    setGeometry(rect->left, rect->top, rect->Width(), rect->Height());
+  } else {
+    resize(std::max(700, size.width() * 4 / 5), std::max(500, size.height() * 4 / 5));
+  }
+  // The instance slot's own rectangle wins when it is usable.
+  const int slot = m_services.instanceSlot;
+  if (slot >= 1 && slot <= 4) {
+    if (auto slotRect = LoadFrameRect(*m_services.profile, SlotRectKey(slot));
+        slotRect && slotRect->Width() > 0 && slotRect->Height() > 0)
+      setGeometry(slotRect->left, slotRect->top, slotRect->Width(), slotRect->Height());
+  }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!m_pDoc->CanCloseFrame()) {
+    event->ignore();
+    return;
+  }
+  OnClose();
+  event->accept();
+}
+
+void CMainFrame::OnClose() {
+  m_bClosing = true;
+  platform::Profile& p = *m_services.profile;
+  p.WriteInt("Sizes", "Maximized", isMaximized() ? 1 : 0);
+  const FrameRect rect = CurrentRect();
+  if (!isMaximized() && !isMinimized()) StoreFrameRect(p, "FrameRect", rect);
+  StoreRatios(p, m_fRatio);
+  StoreScales(p, m_scale);
+  const int slot = m_services.instanceSlot;
+  if (slot >= 1 && slot <= 4) {
+    p.WriteInt("Mutex", SlotName(slot), 0);
+    StoreFrameRect(p, SlotRectKey(slot), rect);
+  }
+  m_timers.KillAll();
+  StopWorkerThreads();
+  m_pDoc->OnCloseDocument();
+}

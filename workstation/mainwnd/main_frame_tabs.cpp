@@ -1,0 +1,225 @@
+// Tab switching and worker notices of the main frame.
+
+#include <QToolBar>
+
+#include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/frame_commands.h"
+#include "workstation/mainwnd/frame_messages.h"
+#include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/pane_views.h"
+#include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/core/app_helpers.h"
+
+namespace gui = platform::gui;
+
+namespace {
+
+constexpr std::string_view kActivityShab = "Расчет, типы QRS";
+
+// Slot of m_nNavTypeTab for tabs 1, 3 and 6; -1 for the others.
+int NavSlot(int tab) { return tab == 1 ? 0 : tab == 3 ? 1 : tab == 6 ? 2 : -1; }
+
+struct StripPlace {
+  int splitter = 0;
+  int row = 1;
+};
+
+// Where the shared strip pane sits on each tab (none on tabs 0 and 9).
+StripPlace StripPlaceOf(int tab) {
+  switch (tab) {
+    case 1: return {11, 1};
+    case 2: return {15, 1};
+    case 3: return {20, 1};
+    case 4: return {23, 2};
+    case 5: return {27, 2};
+    case 6: return {31, 2};
+    case 7: return {35, 1};
+    case 8: return {38, 1};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void CMainFrame::SetRulerHeight(int height) {
+  if (!m_pRootSplitter) return;
+  QWidget* ruler = ObjectWnd(8);
+  if (ruler) ruler->setVisible(height > 0);
+  if (height > 0) m_pRootSplitter->SetPaneSize(0, height);
+}
+
+void CMainFrame::MoveStripPane(int tab) {
+  const StripPlace place = StripPlaceOf(tab);
+  if (place.splitter == 0) return;
+  m_framework.MovePane(kStripPane, place.splitter, place.row, 0);
+  // The template tab's placeholder row is the strip's own row there.
+  if (QWidget* placeholder = ObjectWnd(16)) placeholder->setVisible(false);
+}
+
+void CMainFrame::TakeSharedPQ(int paneId) {
+  if (auto* pane = dynamic_cast<CViewFRM_Base*>(ObjectWnd(paneId))) {
+    pane->Take(m_shared.pqBase);
+    pane->RecalcLayout();
+  }
+}
+
+int CMainFrame::OnTabChanged(int tab, int mode) {
+  if (mode == gui::kTabMayLeave) {
+    if (tab == 0) {
+      if (!UpdatePatientForm()) return 0;
+      m_pDoc->SelectAgeNorms();
+    }
+    if (const int slot = NavSlot(tab); slot >= 0) m_nNavTypeTab[static_cast<std::size_t>(slot)] = m_pDoc->m_nNavMarkType;
+    if (m_bStripFull) m_router.Execute(ID_STRIP_FULL);
+    return 1;
+  }
+
+  m_nCurTab = tab;
+  if (const int slot = NavSlot(tab); slot >= 0 && m_nNavTypeTab[static_cast<std::size_t>(slot)] != 0)
+    m_pDoc->m_nNavMarkType = m_nNavTypeTab[static_cast<std::size_t>(slot)];
+  m_nTabCmd = TabToolbarCommands(tab, m_bLiveEcg != 0, Qen7Edition());
+  if (m_shared.lenta) SendToView(m_shared.lenta, platform::WM_COMMAND, ID_STRIP_EDIT_LEAVE, 0);
+
+  int ruler = 18;
+  switch (tab) {
+    case 0:
+      ruler = 0;
+      break;
+    case 1:
+      MoveStripPane(1);
+      TakeSharedPQ(12);
+      break;
+    case 2:
+      MoveStripPane(2);
+      if (CSplitterRatio* s = SplitterOf(15)) s->ApplyStripRowFit();
+      break;
+    case 4:
+      MoveStripPane(4);
+      TakeSharedPQ(24);
+      break;
+    case 6:
+      MoveStripPane(6);
+      TakeSharedPQ(32);
+      if (m_shared.pqBase) m_shared.pqBase->show();
+      break;
+    case 8:
+      MoveStripPane(8);
+      if (CSplitterRatio* s = SplitterOf(38)) {
+        if (m_fRatio[7][0] == 1.0f)
+          s->ApplyRatioRows(m_fRatio[7]);
+        else
+          s->ApplyStripRowFit();
+      }
+      break;
+    case 9:
+      ruler = 0;
+      break;
+    default:
+      MoveStripPane(tab);
+      break;
+  }
+
+  FillToolBar(m_wndToolBar, m_nTabCmd);
+  m_wndResBar->setVisible(tab == 9);
+  m_wndFontBar->setVisible(tab == 9);
+  SetRulerHeight(ruler);
+  m_wndToolBarBP->setVisible(tab == 8);
+  m_wndToolBarReport->setVisible(tab == 9);
+  m_wndToolBar->setVisible(tab != 8 && tab != 9);
+
+  const std::vector<int> relayout = tab == 1 ? std::vector<int>{11} : std::vector<int>{20, 23, 27, 31, 35};
+  for (int id : relayout)
+    if (CSplitterRatio* s = SplitterOf(id)) s->ApplyRatios();
+  if (tab == 9)
+    if (QWidget* report = ObjectWnd(47)) report->setFocus(Qt::OtherFocusReason);
+  return 1;
+}
+
+std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, const platform::WindowMessage& m) {
+  switch (code) {
+    case kNotifyPatientChanged:
+      ActivateTab(8);
+      break;
+    case kNotifyFonDone:
+      if (m.generation == 0 || m.generation != m_nFonGeneration) break;  // a stopped refresh
+      m_workers->ApplyFonResult(*m_pDoc, m.payload);
+      break;
+    case kNotifyShabStart:
+      if (m.generation != m_nShanlonGeneration || m.generation == 0) break;
+      m_strActivity = std::string(kActivityShab);
+      m_nProgressTotal = static_cast<std::int64_t>(m_pDoc->m_listQRS.size());
+      m_nProgressPos = 0;
+      m_bTitleDone = 0;
+      TitleStep();
+      SendToView(m_shared.shabList, UWM_SHAB_SELECT, 1, 12);
+      if (m_shared.shabShow) m_shared.shabShow->update();
+      break;
+    case kNotifyShabProgress:
+      if (m.generation != m_nShanlonGeneration || m.generation == 0) break;
+      SendToView(m_shared.shabList, UWM_SHAB_SELECT, data, 12);
+      m_nProgressPos = data;
+      break;
+    case kNotifyShabDone:
+      // Also sent, without a generation, when the document rebuilds its
+      // templates on open.
+      if (m.generation != 0) {
+        if (m.generation != m_nShanlonGeneration) break;
+        m_nProgressPos = static_cast<std::int64_t>(m_pDoc->m_listQRS.size());
+        m_workers->StopRecalcShanlon();
+        m_nShanlonGeneration = 0;
+        if (m_bRefreshPaused || m_nPendingRefresh != 0) {
+          const bool rhythm = m_bRefreshPaused || (m_nPendingRefresh & 2);
+          m_bRefreshPaused = false;
+          m_nPendingRefresh = 0;
+          StartFonRefresh(rhythm ? 0 : 1);
+        }
+      }
+      SendToView(m_shared.shabList, UWM_SHAB_SELECT, 0, 10);
+      break;
+    case kNotifyThreadExit:
+      if (m.generation == 0 ||
+          (m.generation != m_nCalcGeneration && m.generation != m_nShanlonGeneration &&
+           m.generation != m_nFonGeneration))
+        break;
+      if (m.generation == m_nShanlonGeneration) {
+        // The recalculation was stopped before its end.
+        m_workers->StopRecalcShanlon();
+        m_nShanlonGeneration = 0;
+        if (m_bRefreshPaused || m_nPendingRefresh != 0) {
+          m_bRefreshPaused = false;
+          m_nPendingRefresh = 0;
+          StartFonRefresh(0);
+        }
+      }
+      m_strActivity.clear();
+      m_nProgressTotal = 0;
+      m_nProgressPos = 0;
+      m_bTitleDone = 0;
+      TitleStep();
+      break;
+    case kNotifyReportMade:
+      if (m_pDoc->m_patient.Anamnesis() == kNotReviewed) m_pDoc->m_patient.SetAnamnesis("");
+      break;
+    case kNotifyRecordRead:
+      ActivateTab(1);
+      break;
+    case kNotifyCloseRecord:
+      m_pDoc->SetModifiedFlag(false);
+      if (m_pDoc->HasRecord()) {
+        StopWorkerThreads();
+        m_pDoc->OnCloseDocument();
+        DisableAnalysisTabs();
+        ActivateTab(0);
+      }
+      m_pDoc->SetModifiedFlag(false);
+      m_bTitleDone = 0;
+      TitleStep();
+      break;
+    case kNotifyWakeRefresh:
+      StartFonRefresh(0);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "workstation/mainwnd/tests/frame_fixture.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <stdexcept>
+
+#include "tools/ecgsynth/synth_model.h"
+#include "workstation/core/record_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace mainwnd_test {
+
+QApplication& App() {
+  static QApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "mainwnd_test";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+Sandbox::Sandbox() {
+  App();
+  std::string tmpl = (fs::temp_directory_path() / "mainwnd-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  m_path = tmpl;
+  fs::create_directories(Home());
+  setenv("VELMORA_PROFILE", Profile().c_str(), 1);
+  setenv("VELMORA_HOME", Home().c_str(), 1);
+}
+
+Sandbox::~Sandbox() {
+  unsetenv("VELMORA_PROFILE");
+  unsetenv("VELMORA_HOME");
+  std::error_code ec;
+  fs::remove_all(m_path, ec);
+}
+
+void WriteSynthRecord(const fs::path& path, double minutes, std::uint32_t seed) {
+  ecgsynth::Options o;
+  o.minutes = minutes;
+  o.seed = seed;
+  const ecgsynth::Schedule schedule = ecgsynth::MakeSchedule(o);
+  const std::vector<std::int16_t> frames = ecgsynth::RenderAll(schedule, o);
+  RecordFileSpec spec;
+  spec.startTime = 1710226800;
+  std::error_code ec;
+  ASSERT_TRUE(WriteRecordFile(path, spec, frames, &ec)) << ec.message();
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+StartedApp::StartedApp(const Sandbox& box, IBackgroundWorkers* workers) {
+  RegisterAnalysisViews(registry);
+  CQuorvelApp::Options o;
+  o.slotFolder = box.Slots();
+  o.workers = workers;
+  o.show = false;
+  app = std::make_unique<CQuorvelApp>(registry, o);
+  EXPECT_TRUE(app->InitInstance({}));
+}
+
+}  // namespace mainwnd_test
+
+// Leaks inside fontconfig and Qt's font database are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:QFontconfigDatabase\n";
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Support of the main-window tests: the one QApplication, a private
+// profile and program folder per test, generated records, and an
+// application started on them.
+
+#include <QApplication>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "workstation/mainwnd/quorvel_app.h"
+#include "workstation/views/view_registry.h"
+
+namespace mainwnd_test {
+
+QApplication& App();
+
+// A temporary folder (removed at the end) that is the profile's and the
+// program folder's home for the test: VELMORA_PROFILE and VELMORA_HOME
+// point into it while it lives.
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  const std::filesystem::path& Path() const { return m_path; }
+  std::filesystem::path Profile() const { return m_path / "profile.ini"; }
+  std::filesystem::path Home() const { return m_path / "home"; }
+  std::filesystem::path Slots() const { return m_path / "slots"; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// Writes a generated record of `minutes` at `path`.
+void WriteSynthRecord(const std::filesystem::path& path, double minutes, std::uint32_t seed);
+
+// Waits (running the event loop) until `done` or `ms` pass; the result of done().
+bool WaitUntil(const std::function<bool()>& done, int ms = 20000);
+
+// An application started in a sandbox, not shown.
+struct StartedApp {
+  explicit StartedApp(const Sandbox& box, IBackgroundWorkers* workers = nullptr);
+  ViewRegistry registry;
+  std::unique_ptr<CQuorvelApp> app;
+};
+
+}  // namespace mainwnd_test

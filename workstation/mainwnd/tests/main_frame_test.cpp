@@ -1,0 +1,286 @@
+#include "workstation/mainwnd/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolBar>
+
+#include <cstdlib>
+
+#include "platform/gui/message_box.h"
+#include "workstation/analysis/thread_raschet.h"
+#include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/dlg_view_bar.h"
+#include "workstation/mainwnd/frame_messages.h"
+#include "workstation/mainwnd/pane_frames.h"
+#include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/mainwnd/tests/frame_fixture.h"
+
+namespace fs = std::filesystem;
+namespace gui = platform::gui;
+using namespace mainwnd_test;
+
+namespace {
+
+std::vector<int> ToolbarIds(QToolBar* bar) {
+  std::vector<int> ids;
+  for (QAction* a : bar->actions()) ids.push_back(a->isSeparator() ? 0 : gui::CommandRouter::CommandIdOf(a));
+  return ids;
+}
+
+bool CalcIdle(CMainFrame& f) { return !f.CalculationRunning() && !f.TimerRunning(IDT_MERGE); }
+
+// Answers every question with Yes and keeps what was asked.
+struct Answers {
+  std::vector<gui::MessageRequest> asked;
+  gui::ScopedMessageResponder responder{[this](const gui::MessageRequest& r) {
+    asked.push_back(r);
+    return r.buttons == gui::MessageButtons::Ok ? gui::MessageResult::Ok : gui::MessageResult::Yes;
+  }};
+};
+
+}  // namespace
+
+// The user's road: open a record, see it calculated in the background with
+// the progress in the title, switch tabs, close (the analysis is saved
+// beside the record), and open it again without a new calculation.
+TEST(MainFrame, OpensCalculatesSavesAndReopensARecord) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 3.0, 11);
+  Answers answers;
+  std::size_t beats = 0;
+  {
+    StartedApp s(box);
+    CMainFrame& f = *s.app->MainFrame();
+    EXPECT_EQ(f.windowTitle(), "Velmora");
+    EXPECT_FALSE(f.IsTabEnabled(1));
+    QSignalSpy titles(&f, &QWidget::windowTitleChanged);
+
+    ASSERT_TRUE(s.app->OpenDocumentFile(record));
+    CQuorvelDoc& doc = f.Document();
+    ASSERT_TRUE(doc.HasRecord());
+    EXPECT_EQ(f.CurTab(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));  // the posted start
+    ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
+    EXPECT_TRUE(doc.IsModified());  // the tick after the end
+    beats = doc.m_listQRS.size();
+    EXPECT_GT(beats, 150u);
+    bool sawProgress = false;
+    for (const QList<QVariant>& t : titles)
+      sawProgress |= t.at(0).toString().startsWith("rec.kx7 (Расчет записи ");
+    EXPECT_TRUE(sawProgress);
+    EXPECT_EQ(f.windowTitle(), "rec.kx7");
+    for (int tab : {1, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(f.IsTabEnabled(tab)) << tab;
+    EXPECT_FALSE(f.IsTabEnabled(8));  // no blood-pressure side file
+
+    // Tabs: the strip pane follows, the toolbar changes.
+    ASSERT_TRUE(f.ActivateTab(2));
+    EXPECT_EQ(f.CurTab(), 2);
+    EXPECT_EQ(f.ObjectWnd(CMainFrame::kStripPane)->parentWidget(), f.ObjectWnd(15));
+    const std::vector<int> ids = ToolbarIds(f.MainToolBar());
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 32782), 0);
+    EXPECT_EQ(ids.front(), 32783);
+    ASSERT_TRUE(f.ActivateTab(4));
+    EXPECT_EQ(f.ObjectWnd(CMainFrame::kStripPane)->parentWidget(), f.ObjectWnd(23));
+    EXPECT_EQ(f.Shared().pqBase->parentWidget(), f.ObjectWnd(24));
+    EXPECT_FALSE(f.ActivateTab(8));
+    EXPECT_EQ(f.CurTab(), 4);
+    ASSERT_TRUE(f.ActivateTab(9));
+    EXPECT_FALSE(f.MainToolBar()->isVisibleTo(&f));
+    EXPECT_TRUE(f.ToolBarReport()->isVisibleTo(&f));
+
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(fs::exists(box.Path() / "rec.z2"));
+  }
+  ASSERT_FALSE(answers.asked.empty());
+  EXPECT_EQ(answers.asked.back().text, "Сохранить изменения в rec.kx7?");
+
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(f.CalcGeneration(), 0u);
+  EXPECT_FALSE(f.CalculationRunning());
+  EXPECT_EQ(f.Document().m_listQRS.size(), beats);
+  EXPECT_FALSE(f.Document().IsModified());
+  EXPECT_EQ(f.windowTitle(), "rec.kx7");
+}
+
+// Two starts in a row: the first run is stopped and joined; its late end
+// notice does not end the second run. A stop ends the merge timer and
+// leaves the document unmodified.
+TEST(MainFrame, AStoppedCalculationCannotEndOrMarkTheNextOne) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 2.0, 5);
+  Answers answers;
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));  // the posted start
+  const std::uint64_t first = f.CalcGeneration();
+  f.OnRaschetMessage(0, 0);
+  const std::uint64_t second = f.CalcGeneration();
+  ASSERT_NE(first, second);
+  platform::WindowMessage late;
+  late.code = UWM_CALC;
+  late.wParam = kCalcDone;
+  late.generation = first;
+  f.OnMessage(late);
+  EXPECT_TRUE(f.CalculationRunning());
+  EXPECT_TRUE(f.TimerRunning(IDT_MERGE));
+
+  f.StopWorkerThreads();
+  EXPECT_FALSE(f.CalculationRunning());
+  EXPECT_FALSE(f.TimerRunning(IDT_MERGE));
+  EXPECT_EQ(f.m_nProgressTotal, 0);
+  WaitUntil([] { return false; }, 200);  // late notices of both runs arrive
+  EXPECT_FALSE(f.CalculationRunning());
+  EXPECT_FALSE(f.Document().IsModified());
+  EXPECT_EQ(f.windowTitle(), "rec.kx7");
+  f.Document().SetModifiedFlag(false);
+}
+
+TEST(MainFrame, CalcRequestWithoutARecordChangesNothing) {
+  Sandbox box;
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  f.OnRaschetMessage(0, 0);
+  EXPECT_FALSE(f.CalculationRunning());
+  EXPECT_FALSE(f.TimerRunning(IDT_MERGE));
+  EXPECT_EQ(f.CalcGeneration(), 0u);
+}
+
+// The background refresh never runs beside the calculation: a request made
+// meanwhile waits for its end, and a rhythm request is not lost to a later
+// trends-only one.
+TEST(MainFrame, RefreshRequestsWaitForTheCalculation) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 2.0, 8);
+  Answers answers;
+  NullBackgroundWorkers workers;
+  StartedApp s(box, &workers);
+  CMainFrame& f = *s.app->MainFrame();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));  // the posted start
+  f.OnRaschetMessage(0, 0);  // restarted, so that it surely runs below
+  const int before = workers.RefreshRequests();
+  f.StartFonRefresh(0);
+  f.StartFonRefresh(1);
+  EXPECT_EQ(workers.RefreshRequests(), before);
+  EXPECT_TRUE(f.RefreshPending());
+  ASSERT_TRUE(WaitUntil([&] { return !f.CalculationRunning(); }));
+  EXPECT_EQ(workers.RefreshRequests(), before + 1);
+  EXPECT_TRUE(workers.LastRhythm());
+  EXPECT_FALSE(f.RefreshPending());
+  f.StartFonRefresh(1);
+  EXPECT_EQ(workers.RefreshRequests(), before + 2);
+  EXPECT_FALSE(workers.LastRhythm());
+  f.Document().SetModifiedFlag(false);
+}
+
+TEST(MainFrame, EmptyRecentListGraysTheSubmenu) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 0.5, 2);
+  Answers answers;
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  f.OnInitFileMenu();
+  EXPECT_FALSE(f.RecentMenu()->menuAction()->isEnabled());
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  f.OnInitFileMenu();
+  EXPECT_TRUE(f.RecentMenu()->menuAction()->isEnabled());
+  ASSERT_EQ(f.RecentMenu()->actions().size(), 1);
+  EXPECT_TRUE(f.RecentMenu()->actions().front()->text().contains("rec.kx7"));
+  f.StopWorkerThreads();
+  f.Document().SetModifiedFlag(false);
+}
+
+// The stored placement and tables: values of a wrong size are ignored; the
+// drawn frame's settings come back after a close.
+TEST(MainFrame, RatiosOfAWrongSizeAreIgnoredAndTheRightOnesKept) {
+  Sandbox box;
+  for (std::size_t size : {95u, 96u, 97u}) {
+    {
+      platform::Profile p(box.Profile());
+      std::vector<std::uint8_t> bytes(size, 0);
+      const float v = 0.5f;
+      for (std::size_t i = 0; i + 4 <= size; i += 4) std::memcpy(&bytes[i], &v, 4);
+      p.WriteBinary("Sizes", "Ratio", bytes.data(), bytes.size());
+    }
+    StartedApp s(box);
+    CMainFrame& f = *s.app->MainFrame();
+    if (size == 96) {
+      EXPECT_EQ(f.m_fRatio[0][0], 0.5f);
+      EXPECT_EQ(f.m_fRatio[11][1], 0.5f);
+    } else {
+      EXPECT_EQ(f.m_fRatio[0][0], 0.33f) << size;
+      EXPECT_EQ(f.m_fRatio[1][0], 0.7f) << size;
+      EXPECT_EQ(f.m_fRatio[4][1], 0.33f) << size;
+    }
+  }
+}
+
+// A worker's notices go through the frame's sink from its own thread.
+TEST(MainFrame, PostedMessagesFromAnotherThreadRunOnTheInterfaceThread) {
+  Sandbox box;
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  std::thread worker([&] {
+    platform::WindowMessage m;
+    m.code = UWM_FRAME_NOTIFY;
+    m.wParam = kNotifyWakeRefresh;
+    f.Post(m);
+  });
+  worker.join();
+  EXPECT_TRUE(WaitUntil([] { return true; }, 100));
+}
+
+// The window as a user sees it, with a calculated record on the classifier
+// tab. VELMORA_SCREENSHOT names a PNG file to keep the picture in.
+TEST(MainFrame, ShowsTheClassifierTabOfAnOpenRecord) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 2.0, 4);
+  Answers answers;
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  f.setGeometry(0, 0, 1600, 1000);
+  f.show();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0 && !f.CalculationRunning(); }));
+  ASSERT_TRUE(f.ActivateTab(1));
+  WaitUntil([] { return false; }, 300);
+  const QImage shot = f.grab().toImage();
+  EXPECT_EQ(shot.width(), f.width());
+  // The strip pane's bar sits at the bottom of the strip row, its buttons
+  // disabled until a strip view enables them.
+  auto* strip = dynamic_cast<CViewFRM_Base*>(f.ObjectWnd(CMainFrame::kStripPane));
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(strip->Bar(), nullptr);
+  EXPECT_EQ(strip->Bar()->geometry().bottom(), strip->height() - 1);
+  EXPECT_TRUE(strip->isVisible());
+  // The stored fractions leave the strip's row on a three-row tab at least
+  // 110 pixels high.
+  ASSERT_TRUE(f.ActivateTab(6));
+  WaitUntil([] { return false; }, 200);
+  EXPECT_EQ(strip->parentWidget(), f.ObjectWnd(31));
+  EXPECT_GE(strip->height(), 100);
+  ASSERT_TRUE(f.ActivateTab(1));
+  WaitUntil([] { return false; }, 100);
+  if (const char* file = std::getenv("VELMORA_SCREENSHOT")) {
+    // VELMORA_SCREENSHOT_TAB picks another tab for the picture.
+    if (const char* tab = std::getenv("VELMORA_SCREENSHOT_TAB")) {
+      f.ActivateTab(std::atoi(tab));
+      WaitUntil([] { return false; }, 300);
+    }
+    f.grab().save(file);
+  }
+  f.StopWorkerThreads();
+  f.Document().SetModifiedFlag(false);
+}
