@@ -12,6 +12,9 @@
 #include "platform/text.h"
 #include "workstation/analysis/doc_bp_statistics.h"
 #include "workstation/analysis/doc_hrv.h"
+#include "workstation/analysis/doc_rate_summary.h"
+#include "workstation/analysis/rate_stat.h"
+#include "workstation/analysis/trend_hrv.h"
 #include "workstation/analysis/hrv_results.h"
 #include "workstation/analysis/tests/synth_fixture.h"
 #include "workstation/bp/calc_bp_statistics.h"
@@ -141,4 +144,64 @@ TEST(DocumentAnalysis, FiveMinuteExportOfAShortRecord) {
   // An edit of the beats makes the pass run again.
   doc.RebuildArtefactMarks();
   EXPECT_EQ(DocumentHrv(doc).bComputed, 0);
+}
+
+TEST(DocumentAnalysis, RateSummaryFindsTheExtremesTheCommandsGoTo) {
+  Harness h(2.0);
+  CQuorvelDoc& doc = *h.doc;
+  doc.m_listQRS.clear();
+  std::int32_t pos = 400;
+  for (int i = 0; i < 100; ++i) {
+    QrsBeatRecord b = Beat(pos, 0);
+    b.nRR = i >= 40 && i < 52 ? 500 : (i >= 70 && i < 82 ? 1200 : 800);
+    b.nHR = 60000 / b.nRR;
+    pos += b.nRR * 2 / 5;
+    b.nPos = pos;
+    doc.m_listQRS.push_back(b);
+  }
+  doc.CalcRateSummary();
+  const RateSummary& s = doc.m_rateSummary;
+  EXPECT_EQ(s.nFastestRate[kRateAll], 120);  // twelve beats of 500 ms
+  EXPECT_EQ(s.nSlowestRate[kRateAll], 50);   // twelve of 1200 ms
+  EXPECT_EQ(s.nFastestRate[kRateNight], 1111111);  // no night
+  ASSERT_TRUE(doc.m_rateStat);
+  EXPECT_EQ(doc.m_rateStat->m_minRR.nValue, 500);
+  // Minimum and maximum R-R: the positions of a 500 and a 1200 ms beat.
+  const RateExtreme minRR = doc.m_rateExtremes[4];
+  const RateExtreme maxRR = doc.m_rateExtremes[5];
+  auto rrAt = [&](std::int32_t p) {
+    for (const QrsBeatRecord& b : doc.m_listQRS)
+      if (b.nPos == p) return b.nRR;
+    return 0;
+  };
+  EXPECT_EQ(rrAt(minRR.nPos), 500);
+  EXPECT_EQ(minRR.nWidth, 200);
+  EXPECT_EQ(rrAt(maxRR.nPos), 1200);
+  // The highest-rate window lies among the fast beats.
+  EXPECT_GE(doc.m_rateExtremes[3].nPos, doc.m_listQRS[40].nPos);
+  EXPECT_LE(doc.m_rateExtremes[3].nPos, doc.m_listQRS[51].nPos);
+
+  // The command goes to the minimum R-R.
+  doc.OnJumpToExtreme(32809);
+  EXPECT_EQ(doc.m_nCurPos, minRR.nPos);
+}
+
+TEST(DocumentAnalysis, TrendExtremeCommands) {
+  Harness h(30.0);
+  CQuorvelDoc& doc = *h.doc;
+  ASSERT_TRUE(doc.m_trendHRV);
+  CTrendHRV& trend = *doc.m_trendHRV;
+  EXPECT_FALSE(OnUpdateGoToEctopyMax(doc, ID_VENTR_MAX));
+  trend.m_nSTMaxBin[1] = 3;
+  trend.m_nMaxVentr = 4;
+  trend.m_nMaxVentrBin = 2;
+  EXPECT_TRUE(OnUpdateGoToEctopyMax(doc, ID_VENTR_MAX));
+  EXPECT_FALSE(OnUpdateGoToEctopyMax(doc, ID_SUPRA_MAX));
+  // 30 minutes in S-T bins of 2 minutes: 15 bins.
+  const SampleIndex frames = doc.m_nSamples;
+  OnGoToStExtreme(doc, ID_ST2_MAX);
+  EXPECT_EQ(doc.m_nCurPos, (3 * frames + 7) / 15);
+  // Ectopy bins of 5 minutes: the middle of bin 2 of 6.
+  OnGoToStExtreme(doc, ID_VENTR_MAX);
+  EXPECT_EQ(doc.m_nCurPos, ((2 * frames + 3) / 6 + (3 * frames + 3) / 6) / 2);
 }
