@@ -43,7 +43,9 @@ MarkRecord SearchMark(SampleIndex start, SampleIndex dur) {
 void CQuorvelDoc::SearchParasystole() {
   WaitCursor wait(m_services.prompt);
   {
-    // The background refresh replaces marks too.
+    // The calculation's merge and the background refresh change both lists
+    // (results lock first, as every holder of both takes them).
+    platform::CriticalSectionLock results(m_services.locks->g_csResults);
     platform::CriticalSectionLock lock(m_services.locks->g_csMarkList);
     std::erase_if(m_listMarks, [](const MarkRecord& m) { return m.nType == MarkType::Other; });
     m_tsResult = {};
@@ -130,6 +132,7 @@ void CQuorvelDoc::SearchParasystole() {
 void CQuorvelDoc::SearchRRJumps() {
   WaitCursor wait(m_services.prompt);
   {
+    platform::CriticalSectionLock results(m_services.locks->g_csResults);
     platform::CriticalSectionLock lock(m_services.locks->g_csMarkList);
     std::erase_if(m_listMarks, [](const MarkRecord& m) { return m.nType == MarkType::Other; });
     m_tsResult = {};
