@@ -35,5 +35,6 @@ inline constexpr int ID_EXPORT_ECG = 32791;         // "электрокарди
 inline constexpr int ID_EXPORT_BP = 33932;          // "значения АД"
 inline constexpr int ID_EXPORT_HRV5MIN = 33958;     // "вариабельность R-R (5-и минутки)"
 inline constexpr int ID_EXPORT_EXCEL = 33926;       // "таблицу в Excel ...\tCtrl+E"
+inline constexpr int ID_TIME_SEQ_ANALYSIS = 33961;  // "Анализ временных последовательностей"
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;

@@ -179,3 +179,25 @@ void CQuorvelDoc::SearchRRJumps() {
   }
   if (m_services.frame) m_services.frame->RebuildClassifierZebra();
 }
+
+void CQuorvelDoc::OnTimeSeqAnalysis() {
+  if (!m_services.prompt) return;
+  const TimeSeqParams params{m_nMinIEI, m_nCIVarThreshold, m_nIEIPairTol, m_nRRJumpSens};
+  const std::optional<TimeSeqParams> result =
+      m_services.prompt->RunTimeSeqDialog(params, [this](TimeSeqSearch search, const TimeSeqParams& p) {
+        if (search == TimeSeqSearch::Parasystole) {
+          m_nMinIEI = p.nMinIEI;
+          m_nCIVarThreshold = p.nCIVarThreshold;
+          m_nIEIPairTol = p.nIEIPairTol;
+          SearchParasystole();
+        } else {
+          m_nRRJumpSens = p.nRRJumpSens;
+          SearchRRJumps();
+        }
+      });
+  if (!result) return;
+  m_nMinIEI = result->nMinIEI;
+  m_nCIVarThreshold = result->nCIVarThreshold;
+  m_nIEIPairTol = result->nIEIPairTol;
+  m_nRRJumpSens = result->nRRJumpSens;
+}

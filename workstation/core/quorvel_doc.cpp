@@ -108,6 +108,9 @@ bool CQuorvelDoc::OnCommand(int commandId) {
       // Without the blood-pressure view's trace: the values alone.
       OnExportBP();
       return true;
+    case ID_TIME_SEQ_ANALYSIS:
+      OnTimeSeqAnalysis();
+      return true;
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:
       if (m_services.frame) m_services.frame->SendToReportView(commandId);

@@ -225,6 +225,9 @@ class CQuorvelDoc {
   // --- Rhythm searches (doc_rhythm_search.cpp).
   void SearchParasystole();
   void SearchRRJumps();
+  // Command 33961: the time-sequence dialog with the four search
+  // parameters; its buttons store their fields and run a search.
+  void OnTimeSeqAnalysis();
 
   // --- Positions and texts.
   int SyncViews();

@@ -4,9 +4,21 @@
 // this interface with real message boxes, tests with a recorder of calls.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// The four parameters of the time-sequence dialog ("Анализ временных
+// последовательностей").
+struct TimeSeqParams {
+  int nMinIEI = 4;
+  int nCIVarThreshold = 6000;
+  int nIEIPairTol = 100;
+  int nRRJumpSens = 500;
+  bool operator==(const TimeSeqParams&) const = default;
+};
+enum class TimeSeqSearch { Parasystole, RRJumps };
 
 // The five message-box captions of the workstation.
 inline constexpr std::string_view kCaptionProblem = "Проблема";
@@ -34,6 +46,14 @@ class IUserPrompt {
   // The go-to-time dialog: the date and time text the user typed, nullopt
   // on cancel.
   virtual std::optional<std::string> AskDateTime() { return std::nullopt; }
+  // The time-sequence dialog, modal, opened with `params`. Each of its two
+  // "Старт поиск" buttons calls `start` with the search and the values in
+  // its fields and then shows that search's report. Returns the dialog's
+  // values when it closes (nullopt: no dialog).
+  virtual std::optional<TimeSeqParams> RunTimeSeqDialog(
+      const TimeSeqParams& /*params*/, const std::function<void(TimeSeqSearch, const TimeSeqParams&)>& /*start*/) {
+    return std::nullopt;
+  }
 };
 
 // Shows the wait cursor for the life of the object.

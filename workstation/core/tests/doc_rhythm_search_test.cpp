@@ -160,3 +160,35 @@ TEST(SearchRRJumps, SkipsEctopyArtefactsAndStopsAt200) {
   doc.SearchRRJumps();
   EXPECT_EQ(doc.m_tsResult[0], 0);
 }
+
+TEST(TimeSeqDialog, ButtonsStoreTheirFieldsAndRunTheirSearch) {
+  struct DialogPrompt : RecordingPrompt {
+    std::optional<TimeSeqParams> RunTimeSeqDialog(
+        const TimeSeqParams& params, const std::function<void(TimeSeqSearch, const TimeSeqParams&)>& start) override {
+      opened = params;
+      TimeSeqParams fields{5, 7000, 90, 400};
+      start(TimeSeqSearch::RRJumps, fields);
+      afterJumps = kind();
+      start(TimeSeqSearch::Parasystole, fields);
+      return TimeSeqParams{6, 8000, 80, 300};
+    }
+    std::function<int()> kind;
+    TimeSeqParams opened;
+    int afterJumps = 0;
+  };
+  SharedLocks locks;
+  DialogPrompt prompt;
+  DocumentServices s;
+  s.locks = &locks;
+  s.prompt = &prompt;
+  CQuorvelDoc doc(s);
+  prompt.kind = [&] { return doc.m_nTsResultKind; };
+  EXPECT_TRUE(doc.OnCommand(33961));
+  EXPECT_EQ(prompt.opened, (TimeSeqParams{4, 6000, 100, 500}));
+  EXPECT_EQ(prompt.afterJumps, 2);
+  EXPECT_EQ(doc.m_nTsResultKind, 1);
+  EXPECT_EQ(doc.m_nMinIEI, 6);
+  EXPECT_EQ(doc.m_nCIVarThreshold, 8000);
+  EXPECT_EQ(doc.m_nIEIPairTol, 80);
+  EXPECT_EQ(doc.m_nRRJumpSens, 300);
+}
