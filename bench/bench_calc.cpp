@@ -1,7 +1,9 @@
 // deps: workstation_analysis ecgsynth_lib
 // The whole calculation of a generated 24-hour record (34,560,000 frames),
 // from the mapped record file through the document, the calculation thread
-// and the frame's merge, as the workstation runs it. Reports frames a second
+// (detector, rhythm detector, classifier, interval meter, atrial-fibrillation
+// detector) and the frame's merge (with the trend generator), as the
+// workstation runs it. Reports frames a second
 // and the peak of the process's anonymous memory (everything besides the
 // file-backed mapping of the record) during the calculation. Target on one
 // core: under 3 s (over 11.5 million frames a second), under 100 MB.
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_temp_folder.h"
 #include "tools/ecgsynth/synth_model.h"
 #include "workstation/analysis/calc_merge.h"
 #include "workstation/analysis/document_analysis.h"
@@ -46,10 +49,9 @@ std::int64_t AnonymousRss() {
 
 // The 24-hour record, written once per process into a temporary folder.
 const fs::path& Record24h() {
+  static const BenchTempFolder folder("bench_calc");
   static const fs::path path = [] {
-    const fs::path dir = fs::temp_directory_path() / ("bench_calc." + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path file = dir / "day.kx7";
+    const fs::path file = folder.path() / "day.kx7";
     ecgsynth::Options o;
     o.minutes = 24 * 60;
     o.seed = 2024;
@@ -68,10 +70,6 @@ const fs::path& Record24h() {
       done += n;
     }
     if (!writer.Commit()) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(Record24h().parent_path(), ec);
-    });
     return file;
   }();
   return path;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_temp_folder.h"
 #include "tools/ecgsynth/synth_model.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
@@ -29,16 +30,13 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path& Folder() {
+  static const BenchTempFolder folder("bench_frame");
   static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("bench_frame." + std::to_string(getpid()));
+    const fs::path d = folder.path();
     fs::create_directories(d / "home");
     setenv("VELMORA_PROFILE", (d / "profile.ini").c_str(), 1);
     setenv("VELMORA_HOME", (d / "home").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(Folder(), ec);
-    });
     return d;
   }();
   return dir;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the workstation: installs what a fresh machine lacks, builds the
+# Starts the workstation: installs what a fresh machine lacks (xvfb-run
+# included), builds the
 # optimised tree in build/, and opens RECORD.kx7 when given, else a
 # demonstration record (24 hours with a mix of rhythms) that the synthetic
 # generator writes into build/demo/ on the first run.
@@ -8,12 +9,6 @@
 #   xvfb-run -a scripts/run.sh          # on a machine without a display
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
-  echo "No display: \$DISPLAY and \$WAYLAND_DISPLAY are empty." >&2
-  echo "Run the workstation under a virtual display:  xvfb-run -a scripts/run.sh $*" >&2
-  exit 2
-fi
 
 scripts/setup.sh
 
@@ -32,6 +27,12 @@ fi
 if [ ! -f "$record" ]; then
   echo "No such record: $record" >&2
   exit 1
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
+  echo "No display: \$DISPLAY and \$WAYLAND_DISPLAY are empty." >&2
+  echo "Run the workstation under a virtual display:  xvfb-run -a scripts/run.sh $*" >&2
+  exit 2
 fi
 
 exec build/workstation/app/Velmora "$record"

@@ -2,26 +2,35 @@
 // does (the same document, calculation thread and merge), and prints the
 // number of beats, the wall time of the calculation and frames a second.
 //
-//   kx7-analyze RECORD.kx7 [--beats FILE] [--marks FILE]
+//   kx7-analyze RECORD.kx7 [--beats FILE] [--marks FILE] [--hrv FILE]
 //
 // --beats writes one line per stored beat: the frame of the QRS complex in
 // the signal (stored position less the detector's fixed delay), class code,
 // template slot, flags. --marks writes one line per mark: type, start,
-// duration, beats. Compare the beats with a truth file by `beatcheck`.
+// duration, beats (atrial-fibrillation episodes are type 12). --hrv writes
+// one line per 5-minute segment of the heart-rate-variability pass: start
+// frame (the segment's first beat), SDNN, RMSSD, pNN50, TP, VLF, LF, HF and
+// LF/HF x 100, as the document holds them; "-" for a value that cannot be
+// computed. Compare the beats with a truth file by `beatcheck`.
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/arith.h"
 #include "platform/fileio.h"
 #include "platform/messages.h"
 #include "workstation/analysis/calc_merge.h"
 #include "workstation/analysis/calc_messages.h"
 #include "workstation/analysis/detect_qrs.h"
 #include "workstation/analysis/document_analysis.h"
+#include "workstation/analysis/hrv_engine.h"
+#include "workstation/analysis/hrv_results.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/user_prompt.h"
@@ -31,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: kx7-analyze RECORD.kx7 [--beats FILE] [--marks FILE]\n");
+  std::fprintf(stderr, "usage: kx7-analyze RECORD.kx7 [--beats FILE] [--marks FILE] [--hrv FILE]\n");
   return 2;
 }
 
@@ -48,13 +57,15 @@ class ConsolePrompt : public IUserPrompt {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path record, beatsFile, marksFile;
+  fs::path record, beatsFile, marksFile, hrvFile;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--beats" && i + 1 < argc)
       beatsFile = argv[++i];
     else if (a == "--marks" && i + 1 < argc)
       marksFile = argv[++i];
+    else if (a == "--hrv" && i + 1 < argc)
+      hrvFile = argv[++i];
     else if (!a.empty() && a[0] != '-' && record.empty())
       record = a;
     else
@@ -126,6 +137,36 @@ int main(int argc, char** argv) {
     }
     if (!platform::WriteFileAtomic(marksFile, text, &ec)) {
       std::fprintf(stderr, "kx7-analyze: cannot write %s: %s\n", marksFile.c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
+  if (!hrvFile.empty()) {
+    auto engine = std::make_unique<CHrvEngine>();
+    auto results = std::make_unique<HrvResults>();
+    results->Clear();
+    engine->SetProps(doc.theHRVProp);
+    engine->RaschetHRV5Min(doc, *results);
+    std::string text;
+    char line[160];
+    const auto value = [](std::int32_t v) {
+      // INT_MAX and negative values are "not computable".
+      return v == platform::kNotComputed || v < 0 ? std::string("-") : std::to_string(v);
+    };
+    static constexpr int kColumns[] = {HrvSeriesId::SDNN, HrvSeriesId::RMSSD, HrvSeriesId::PNN50,
+                                       HrvSeriesId::TP,   HrvSeriesId::VLF,   HrvSeriesId::LF,
+                                       HrvSeriesId::HF,   HrvSeriesId::LFHF};
+    const int segments = std::min(results->nSegments, kHrvMaxSegments);
+    for (int s = 0; s < segments; ++s) {
+      const std::int32_t first = results->segFirst[s];
+      const std::int32_t start =
+          first >= 0 && static_cast<std::size_t>(first) < doc.m_listQRS.size() ? doc.m_listQRS[first].nPos : 0;
+      std::string row = std::to_string(start);
+      for (const int c : kColumns) row += " " + value(results->series[c].values[s]);
+      std::snprintf(line, sizeof line, "%s\n", row.c_str());
+      text += line;
+    }
+    if (!platform::WriteFileAtomic(hrvFile, text, &ec)) {
+      std::fprintf(stderr, "kx7-analyze: cannot write %s: %s\n", hrvFile.c_str(), ec.message().c_str());
       return 1;
     }
   }

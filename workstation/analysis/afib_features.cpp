@@ -19,6 +19,23 @@ std::int64_t ISqrt(std::int64_t v) {
 
 double Logistic(double x) { return 1.0 / (1.0 + std::exp(-x)); }
 
+// cos and sin of 2 pi m / 16 for m = 0..15: the transform's twiddles, taken
+// once instead of 256 trigonometric calls a window.
+struct Twiddles {
+  double c[kAFibWindow], s[kAFibWindow];
+  Twiddles() {
+    for (int m = 0; m < kAFibWindow; ++m) {
+      const double a = 2.0 * std::numbers::pi * m / kAFibWindow;
+      c[m] = std::cos(a);
+      s[m] = std::sin(a);
+    }
+  }
+};
+const Twiddles& TwiddleTable() {
+  static const Twiddles t;
+  return t;
+}
+
 }  // namespace
 
 void AFibRepairOutlier(AFibWindowRR& rr) {
@@ -36,12 +53,13 @@ void AFibRepairOutlier(AFibWindowRR& rr) {
 
 AFibFeatureVector AFibFeatures(const AFibWindowRR& rr) {
   AFibFeatureVector f{};
+  const Twiddles& tw = TwiddleTable();
   for (int k = 0; k < 8; ++k) {
     double re = 0, im = 0;
     for (int n = 0; n < kAFibWindow; ++n) {
-      const double a = 2.0 * std::numbers::pi * k * n / kAFibWindow;
-      re += rr[n] * std::cos(a);
-      im -= rr[n] * std::sin(a);
+      const int m = (k * n) % kAFibWindow;
+      re += rr[n] * tw.c[m];
+      im -= rr[n] * tw.s[m];
     }
     f[k] = static_cast<std::int32_t>(std::sqrt(re * re + im * im) / kAFibWindow);
   }

@@ -12,5 +12,11 @@ inline constexpr std::uint32_t UWM_THREAD_EXIT = platform::WM_USER + 20;
 
 inline constexpr std::int64_t kCalcDone = 1111;         // UWM_CALC: the record end was reached
 inline constexpr std::int64_t kNotifyThreadExit = 222;  // UWM_FRAME_NOTIFY: the worker is leaving
+inline constexpr std::int64_t kNotifyFonRefreshDone = 2;     // posted; payload: the trend block
+inline constexpr std::int64_t kNotifyRecalcShabStart = 10;   // QRS-type recalculation began
+inline constexpr std::int64_t kNotifyRecalcShabProgress = 11;  // lParam: record index (every 4096)
 inline constexpr std::int64_t kNotifyTemplatesRebuilt = 12;
 inline constexpr int kCalcExitCode = 222;
+inline constexpr int kRecalcShabDoneExitCode = 333;
+inline constexpr int kRecalcShabStoppedExitCode = 993;
+inline constexpr int kFonRefreshExitCode = 992;

@@ -7,6 +7,7 @@
 #include "workstation/analysis/doc_rate_summary.h"
 #include "workstation/analysis/doc_templates.h"
 #include "workstation/analysis/hrv_results.h"
+#include "workstation/analysis/pq_qt_analysis.h"
 #include "workstation/analysis/rate_stat.h"
 #include "workstation/analysis/shab_matcher.h"
 #include "workstation/analysis/trend_hrv.h"
@@ -28,6 +29,10 @@ void CDocumentAnalysis::ResetResults(CQuorvelDoc& doc) {
 
 void CDocumentAnalysis::InvalidatePassResults(CQuorvelDoc& doc) {
   if (doc.m_hrv) doc.m_hrv->bComputed = 0;
+  if (PqQtResults* pqqt = doc.m_pqqt.get()) {
+    pqqt->bPQDone = 0;
+    pqqt->bQTDone = 0;
+  }
 }
 
 void CDocumentAnalysis::MoveToTemplate(CQuorvelDoc& doc, QrsBeatRecord& beat, std::int32_t slot) {
@@ -63,6 +68,8 @@ void CDocumentAnalysis::SortTemplates(CQuorvelDoc& doc) { ::SortTemplates(doc); 
 void ResetTrendResults(CQuorvelDoc& doc, platform::Profile* profile) {
   if (!doc.m_trendHRV) doc.m_trendHRV = std::make_shared<CTrendHRV>(profile);
   if (!doc.m_rateStat) doc.m_rateStat = std::make_shared<CRateStat>();
+  if (!doc.m_pqqt) doc.m_pqqt = std::make_shared<PqQtResults>();
+  doc.m_pqqt->Clear();
   doc.m_trendHRV->Reset(doc.m_nDuration);
   doc.m_rateStat->Reset();
 }

@@ -24,9 +24,10 @@ class CDocumentAnalysis : public IDocumentAnalysis {
   // the extreme window rates of m_rateSummary), then the blood-pressure
   // statistics.
   void CalcRateSummary(CQuorvelDoc& doc) override;
-  // Creates the document's trend generator (m_trendHRV) and rate statistics
-  // (m_rateStat) when it has none, and resets both for the record length;
-  // clears the blood-pressure statistics and the 5-minute HRV results.
+  // Creates the document's trend generator (m_trendHRV), rate statistics
+  // (m_rateStat) and P-Q/Q-T block (m_pqqt) when missing, and resets them
+  // for the record length; clears the blood-pressure statistics and the
+  // 5-minute HRV results.
   void ResetResults(CQuorvelDoc& doc) override;
   void InvalidatePassResults(CQuorvelDoc& doc) override;
   void MoveToTemplate(CQuorvelDoc& doc, QrsBeatRecord& beat, std::int32_t slot) override;
@@ -40,6 +41,6 @@ class CDocumentAnalysis : public IDocumentAnalysis {
 };
 
 // The same reset without a hooks object: creates m_trendHRV (bound to
-// `profile`, which may be null) and m_rateStat when missing, then resets
-// them for the record length.
+// `profile`, which may be null), m_rateStat and m_pqqt when missing, then
+// resets them for the record length.
 void ResetTrendResults(CQuorvelDoc& doc, platform::Profile* profile);

@@ -29,7 +29,8 @@ void CRateStat::FinishHour() {
 
 void CRateStat::AddBeat(const QrsBeatRecord& beat) {
   const SampleIndex pos = beat.nPos;
-  const std::int32_t rr = std::max<std::int32_t>(beat.nRR, 0);
+  // R-R limited to 0..10 minutes: a damaged record may hold anything.
+  const std::int32_t rr = std::clamp<std::int32_t>(beat.nRR, 0, 600000);
   const bool usable = beat.Usable();
   const int window = std::clamp(m_nWindow, 2, kRing);
   const double prevRatio = m_fRatio;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "workstation/analysis/analysers_factory.h"
 #include "workstation/analysis/calc_messages.h"
 #include "workstation/analysis/detect_qrs.h"
 #include "workstation/analysis/doc_templates.h"
@@ -9,7 +10,7 @@
 #include "workstation/core/quorvel_doc.h"
 
 CThreadRaschet::CThreadRaschet(CQuorvelDoc* doc, platform::MessageSink* frame, std::uint64_t generation)
-    : m_pDoc(doc), m_pFrame(frame), m_nGeneration(generation) {
+    : m_pDoc(doc), m_pFrame(frame), m_nGeneration(generation), m_analysersFactory(MakeBeatAnalysersFactory()) {
   SetPriority(Priority::BelowNormal);
 }
 

@@ -33,6 +33,9 @@ class CThreadRaschet : public platform::WorkerThread {
   CThreadRaschet(CQuorvelDoc* doc, platform::MessageSink* frame, std::uint64_t generation);
   ~CThreadRaschet() override;
 
+  // The per-beat analysers (interval meter, atrial-fibrillation detector)
+  // come from MakeBeatAnalysersFactory() unless replaced here; an empty
+  // factory runs the calculation without them.
   void SetAnalysers(BeatAnalysersFactory factory) { m_analysersFactory = std::move(factory); }
 
   // Index of the next frame to process (progress; read without a lock).

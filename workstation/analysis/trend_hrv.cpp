@@ -13,7 +13,10 @@ constexpr std::string_view kPropKeys[3] = {"TrendRR_Prop", "TrendST_Prop", "Tren
 constexpr std::int32_t kNone = platform::kNotComputed;
 constexpr int kRingSize = 128;
 // S-T levels are in ADC units of 5 microvolts (200 a millivolt).
-constexpr std::int32_t kMicrovoltsPerUnit = 5;
+constexpr std::int64_t kMicrovoltsPerUnit = 5;
+// Longest R-R taken as it is (10 minutes); damaged or hand-edited records
+// may hold anything, and the sums must not overflow.
+constexpr std::int32_t kMaxRR = 600000;
 
 std::int32_t IntSqrt(std::int64_t v) {
   if (v <= 0) return 0;
@@ -184,8 +187,8 @@ void CTrendHRV::EnterSTStep(std::int64_t step) {
 
 void CTrendHRV::AddBeat(const QrsBeatRecord& beat) {
   const bool usable = beat.Usable();
-  // Damaged or hand-edited records may hold a negative R-R: it adds no time.
-  const std::int32_t rr = std::max<std::int32_t>(beat.nRR, 0);
+  // A negative R-R (damaged or hand-edited record) adds no time.
+  const std::int32_t rr = std::clamp<std::int32_t>(beat.nRR, 0, kMaxRR);
 
   // 1. Sums of the current 5-minute segment.
   if (usable) {
@@ -194,7 +197,7 @@ void CTrendHRV::AddBeat(const QrsBeatRecord& beat) {
     m_nSegSum += rr;
     m_nSegSumSq += std::int64_t(rr) * rr;
     if (beat.nRRNext > 0) {
-      const std::int64_t d = std::int64_t(beat.nRRNext) - rr;
+      const std::int64_t d = std::int64_t(std::min(beat.nRRNext, kMaxRR)) - rr;
       ++m_nDiffs;
       if (std::llabs(d) > 50) ++m_nDiffs50;
       m_nSegSumDiff2 += d * d;
@@ -249,7 +252,8 @@ void CTrendHRV::AddBeat(const QrsBeatRecord& beat) {
     for (int l = 0; l < kLeads; ++l) {
       if (beat.nFlags & (1 << l)) continue;  // lead noisy at this beat
       const auto L = static_cast<std::size_t>(l);
-      const std::int32_t level = (beat.nST[l] - beat.nIso[l]) * kMicrovoltsPerUnit;
+      const auto level = static_cast<std::int32_t>(
+          std::clamp<std::int64_t>((std::int64_t(beat.nST[l]) - beat.nIso[l]) * kMicrovoltsPerUnit, -1000000, 1000000));
       const auto idx = static_cast<std::size_t>(m_nSTRingIdx[L]);
       if (m_nSTRingN[L] == cycles) m_nSTRingSum[L] -= m_stRing[L][idx];
       else ++m_nSTRingN[L];

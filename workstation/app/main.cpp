@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "workstation/mainwnd/background_threads.h"
 #include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/views/view_registry.h"
 
@@ -20,7 +21,12 @@ int main(int argc, char** argv) {
   const QStringList arguments = QApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
 
-  CQuorvelApp app(registry);
+  // Declared before the application, so the frame stops and joins the
+  // workers before they are destroyed.
+  BackgroundThreads workers;
+  CQuorvelApp::Options options;
+  options.workers = &workers;
+  CQuorvelApp app(registry, options);
   if (!app.InitInstance(args)) return 1;
   return QApplication::exec();
 }

@@ -48,6 +48,7 @@ class CTrendHRV;
 class CRateStat;
 struct BpStatistics;
 struct HrvResults;
+struct PqQtResults;
 
 using CQrsList = std::vector<QrsBeatRecord>;  // sorted by nPos
 using CMarkList = std::vector<MarkRecord>;    // ordered by AddMark
@@ -289,6 +290,7 @@ class CQuorvelDoc {
   // in the blocks below.
   std::shared_ptr<CTrendHRV> m_trendHRV;
   std::shared_ptr<CRateStat> m_rateStat;
+  std::shared_ptr<PqQtResults> m_pqqt;  // P-Q and Q-T analysis
   RateExtremes m_rateExtremes{};
   std::array<std::array<std::int32_t, 15>, kMarkTypeCount> m_markStat{};
   ActivityTrend m_actTrend;

@@ -61,7 +61,7 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
       m_services(std::move(services)),
       m_workers(m_services.workers ? m_services.workers : &m_nullWorkers),
       m_prompt(this),
-      m_analysis(this),
+      m_analysis(this, m_services.profile),
       m_timers([this](int id) { OnTimer(id); }, this) {
   setObjectName("CMainFrame");
   DocumentServices ds;

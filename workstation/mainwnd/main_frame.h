@@ -129,6 +129,7 @@ class CMainFrame : public QMainWindow,
   QMenu* RecentMenu() const { return m_pRecentMenu; }
   bool TimerRunning(int id) const { return m_timers.IsRunning(id); }
   std::uint64_t CalcGeneration() const { return m_nCalcGeneration; }
+  std::uint64_t ShanlonGeneration() const { return m_nShanlonGeneration; }
   CThreadRaschet* ThreadRaschet() const { return m_pThreadRaschet.get(); }
   // The frame's window rectangle as it would be stored.
   FrameRect CurrentRect() const;

@@ -8,7 +8,7 @@
 
 #include "workstation/analysis/analysers_factory.h"
 #include "workstation/analysis/calc_merge.h"
-#include "workstation/analysis/rematch_supra.h"
+#include "workstation/analysis/pq_qt_analysis.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/app_helpers.h"
 #include "workstation/core/mark_types.h"
@@ -178,6 +178,12 @@ void CMainFrame::StopWorkerThreads() {
 
 void CMainFrame::StartFonRefresh(int trendsOnly) {
   if (!m_pDoc->HasRecord()) return;
+  // The P-Q and Q-T passes recompute on their next use.
+  if (PqQtResults* pqqt = m_pDoc->m_pqqt.get()) {
+    platform::CriticalSectionLock results(m_locks.g_csResults);
+    pqqt->bPQDone = 0;
+    pqqt->bQTDone = 0;
+  }
   // Never beside the calculation or the QRS-type recalculation: the request
   // waits for their end.
   if (CalculationRunning() || m_workers->RecalcShanlonRunning() || m_nShanlonGeneration != 0) {
@@ -199,11 +205,7 @@ void CMainFrame::MergeRaschetResults() {
     // as every holder of both does).
     platform::CriticalSectionLock results(m_locks.g_csResults);
     platform::CriticalSectionLock marks(m_locks.g_csMarkList);
-    std::vector<MarkRecord> fibrillation;
-    for (const MarkRecord& mark : m_pThreadRaschet->m_listMarks)
-      if (mark.nType == MarkType::Arrhythmia) fibrillation.push_back(mark);
     r = ::MergeRaschetResults(*m_pThreadRaschet, doc);
-    for (const MarkRecord& mark : fibrillation) RematchSupraventricular(doc, mark);
     doc.CalcRateSummary();
   }
   for (int id : {21})

@@ -1,4 +1,5 @@
-// A generated record calculated end to end with the per-beat analysers:
+// A generated record calculated end to end (the thread's default per-beat
+// analysers):
 // every atrial-fibrillation episode of the generator comes back as a mark
 // of type 12, and the interval meter fills Q-T and P-Q.
 
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "tools/ecgsynth/synth_model.h"
-#include "workstation/analysis/analysers_factory.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/mark_types.h"
 #include "workstation/core/quorvel_doc.h"
@@ -37,7 +37,6 @@ TEST(AFibEndToEnd, GeneratedEpisodesBecomeTypeTwelveMarks) {
 
   platform::QueuedMessageSink sink;
   CThreadRaschet thread(&doc, &sink, 1);
-  thread.SetAnalysers(MakeBeatAnalysersFactory());
   thread.Resume();
   thread.Join();
   ASSERT_TRUE(thread.Completed());

@@ -12,6 +12,7 @@
 #include "platform/gui/message_box.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/background_threads.h"
 #include "workstation/mainwnd/dlg_view_bar.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/pane_frames.h"
@@ -181,6 +182,38 @@ TEST(MainFrame, RefreshRequestsWaitForTheCalculation) {
   EXPECT_EQ(workers.RefreshRequests(), before + 2);
   EXPECT_FALSE(workers.LastRhythm());
   f.Document().SetModifiedFlag(false);
+}
+
+// With the real background threads: the refresh runs after the
+// calculation, the QRS-type recalculation pauses it and brings it back when
+// it ends, and closing the window joins both.
+TEST(MainFrame, BackgroundThreadsRunAfterTheCalculationAndStopWithTheWindow) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 2.0, 5);
+  Answers answers;
+  BackgroundThreads workers;
+  StartedApp s(box, &workers);
+  CMainFrame& f = *s.app->MainFrame();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
+  f.StartFonRefresh(0);
+  EXPECT_TRUE(workers.FonRefreshRunning());
+
+  const std::size_t beats = f.Document().m_listQRS.size();
+  f.OnRecalcQrsTypes();
+  EXPECT_NE(f.ShanlonGeneration(), 0u);
+  EXPECT_FALSE(workers.FonRefreshRunning());
+  ASSERT_TRUE(WaitUntil([&] { return f.ShanlonGeneration() == 0; }));
+  EXPECT_FALSE(workers.RecalcShanlonRunning());
+  EXPECT_TRUE(workers.FonRefreshRunning());
+  EXPECT_EQ(f.Document().m_listQRS.size(), beats);
+
+  f.Document().SetModifiedFlag(false);
+  EXPECT_TRUE(f.close());
+  EXPECT_FALSE(workers.FonRefreshRunning());
+  EXPECT_FALSE(workers.RecalcShanlonRunning());
 }
 
 TEST(MainFrame, EmptyRecentListGraysTheSubmenu) {
