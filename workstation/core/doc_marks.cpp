@@ -122,6 +122,10 @@ void CQuorvelDoc::ResetAnalysis() {
   for (int i = 0; i < kShabSlots; ++i) m_nShabOrder[i] = i;
   m_markStat = {};
   m_rateExtremes = {};
+  m_rateSummary = RateSummary{};
+  m_adStat.reset();
+  m_tsResult = {};
+  m_nTsResultKind = 0;
   for (CMarkType& t : m_markTypes) {
     t.nMarks = 0;
     t.nTotalDur = 0;

@@ -171,7 +171,7 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
   if (frame) frame->ApplyLayoutAfterOpen(bpTab, liveCheck);
   m_bNoStore = 0;
 
-  if (m_services.analysis) m_services.analysis->SelectAgeNorms(*this);
+  SelectAgeNorms();
   ReportSideFileProblems();
   m_bModified = false;
   return true;

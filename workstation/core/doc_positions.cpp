@@ -110,7 +110,7 @@ void CQuorvelDoc::OnMarkArtefact() {
 
 void CQuorvelDoc::OnJumpToExtreme(int commandId) {
   if (!HasRecord() || commandId < ID_MIN_NN || commandId > ID_MAX_RR) return;
-  if (m_services.analysis) m_services.analysis->CalcRateSummary(*this);
+  CalcRateSummary();
   const RateExtreme extreme = m_rateExtremes[commandId - ID_MIN_NN];
   m_nCurPos = extreme.nPos;
   SyncViews();

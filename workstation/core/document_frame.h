@@ -38,6 +38,19 @@ class IDocumentFrame {
   virtual bool UpdatePatientForm() { return true; }
   // Forwards a command (print, print preview) to the report view.
   virtual void SendToReportView(int /*commandId*/) {}
+  // The template views after an edit of the templates: the list repaints,
+  // the template view selects `selectedSlot` (UWM_SHAB_SELECT), and both
+  // clear their selection tables.
+  virtual void TemplatesEdited(int /*selectedSlot*/) {}
+  // The time ruler repaints its whole window.
+  virtual void RepaintTimeRuler() {}
+  // The patient form re-reads the sleep period and the document's patient.
+  virtual void RefreshPatientForm() {}
+  // Activates the tab of the classifier ("Классификатор").
+  virtual void ActivateClassifierTab() {}
+  // The position was set from a typed date and time; the frame leaves its
+  // tenth tab when that one is current.
+  virtual void PositionTyped() {}
   // The main ECG strip view, or nullptr.
   virtual IStripView* MainStripView() { return nullptr; }
 };

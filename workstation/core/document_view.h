@@ -34,4 +34,9 @@ class IStripView {
   // WM_COMMAND to the strip.
   virtual void OnCommand(int commandId) = 0;
   virtual void Repaint() = 0;
+  // Builds the strip's picture again from the document's lists.
+  virtual void BuildStrip() {}
+  // (Re)starts the one-shot timer IDT_DEFERRED_REFRESH (7759) with
+  // `delayMs`; when it fires the background refresh is woken.
+  virtual void StartDeferredRefresh(int /*delayMs*/) {}
 };

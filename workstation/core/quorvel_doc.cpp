@@ -57,9 +57,10 @@ void CQuorvelDoc::SendToViews(std::uint32_t code, std::int64_t wParam, std::int6
       view->OnDocumentMessage(code, wParam, lParam);
 }
 
-void CQuorvelDoc::ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
-                              MsgButtons buttons) {
-  if (m_services.prompt) m_services.prompt->MessageBox(text, caption, buttons, icon);
+MsgResult CQuorvelDoc::ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
+                                   MsgButtons buttons) {
+  if (m_services.prompt) return m_services.prompt->MessageBox(text, caption, buttons, icon);
+  return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgResult::No : MsgResult::Ok;
 }
 
 void CQuorvelDoc::InitMarkTypes() {
@@ -87,6 +88,28 @@ bool CQuorvelDoc::OnCommand(int commandId) {
       return true;
     case ID_RESTORE_ANALYSIS:
       OnRestoreAnalysis();
+      return true;
+    case ID_DELETE_FILE_START:
+      OnDeleteFileStart();
+      return true;
+    case ID_DELETE_FILE_END:
+      OnDeleteFileEnd();
+      return true;
+    case ID_GO_TO_TIME:
+      OnGoToTime();
+      return true;
+    case ID_EXPORT_RR:
+      OnExportRR();
+      return true;
+    case ID_EXPORT_ECG:
+      OnExportEcg();
+      return true;
+    case ID_EXPORT_BP:
+      // Without the blood-pressure view's trace: the values alone.
+      OnExportBP();
+      return true;
+    case ID_TIME_SEQ_ANALYSIS:
+      OnTimeSeqAnalysis();
       return true;
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:

@@ -46,6 +46,8 @@
 class CShabMatcher;
 class CTrendHRV;
 class CRateStat;
+struct BpStatistics;
+struct HrvResults;
 struct PqQtResults;
 
 using CQrsList = std::vector<QrsBeatRecord>;  // sorted by nPos
@@ -70,6 +72,32 @@ struct RateExtreme {
 // Extremes in command order: minimum N-N, maximum N-N, minimum rate,
 // maximum rate, minimum R-R, maximum R-R (commands 32805..32810).
 using RateExtremes = std::array<RateExtreme, 6>;
+
+// The day/night part of the heart-rate summary (CalcRateSummary).
+struct RateSummary {
+  SampleIndex nNightBeg = 0, nNightEnd = 0;  // copied night period, frames
+  std::int32_t nWindowBeats = 12;             // beats in an extreme window
+  SampleIndex nFirstHourEnd = 0;              // first hour boundary, frames from the start
+  std::int64_t nDaySumRR = 0, nNightSumRR = 0;  // ms
+  std::int32_t nDayCount = 0, nNightCount = 0;
+  std::int64_t nDayMeanRR = 0, nNightMeanRR = 0;  // ms (the sum when the count is 0)
+  std::int32_t nDayRate = 0, nNightRate = 0;      // beats a minute
+  double dNightDayRatio = 0.0;                    // night mean R-R / day mean R-R
+  // Rates (beats a minute) of the fastest and the slowest window of
+  // nWindowBeats beats: over the record, by day, at night (the order of
+  // RateWindowGroup); 1111111 when no such window was found.
+  std::array<std::int32_t, 3> nFastestRate{1111111, 1111111, 1111111};
+  std::array<std::int32_t, 3> nSlowestRate{1111111, 1111111, 1111111};
+};
+enum RateWindowGroup { kRateAll = 0, kRateDay = 1, kRateNight = 2 };
+
+// Summary of the last rhythm search (m_tsResult), see SearchParasystole and
+// SearchRRJumps.
+inline constexpr int kTsResultSize = 139;
+using TsResult = std::array<std::int32_t, kTsResultSize>;
+
+// Result of a record cut.
+enum class TruncateResult { Done, NoRecord, TooShort, Declined, Failed };
 
 // What the document is given by its owner.
 struct DocumentServices {
@@ -99,6 +127,8 @@ class CQuorvelDoc {
   void RemoveView(IDocumentView* view);
   const std::vector<IDocumentView*>& Views() const { return m_views; }
   SharedLocks& Locks() { return *m_services.locks; }
+  IUserPrompt* Prompt() const { return m_services.prompt; }
+  IDocumentFrame* Frame() const { return m_services.frame; }
 
   // --- Open, save, close.
   bool OnOpenDocument(const std::filesystem::path& path);
@@ -139,6 +169,66 @@ class CQuorvelDoc {
   void ResetAnalysis();
   // Call after any change of the beat list's structure.
   void InvalidatePositionIndex() { m_posIndex.Clear(); }
+
+  // --- Statistics (doc_statistics.cpp).
+  // The day/night heart-rate summary from the whole beat list, then the
+  // analysis side of it (rate statistics, blood-pressure statistics).
+  void CalcRateSummary();
+  // The statistics table per mark type m_markStat; holds the results lock.
+  void CalcMarkStatistics();
+  // Renames the pause types after a change of the pause thresholds and
+  // recomputes the rate summary.
+  void ApplyPauseThresholds();
+
+  // --- Artefacts and deletion (doc_artefacts.cpp). Ranges are (start,
+  // length) in frames; beats strictly inside are changed.
+  void MarkRangeArtefact(SampleIndex start, SampleIndex length);
+  void UnmarkRangeArtefact(SampleIndex start, SampleIndex length);
+  // Replaces the artefact marks (types 5, 40..42) with marks made from the
+  // runs of beats flagged as artefact by the user.
+  void RebuildArtefactMarks();
+  // Beats given by their indices in m_listQRS (any order, duplicates
+  // ignored); deleted in list order.
+  void DeleteQrsList(std::vector<std::size_t> beats);
+  void MarkQrsListArtefact(std::vector<std::size_t> beats);
+
+  // --- Record truncation (doc_truncate.cpp): commands 33984 and 33912.
+  TruncateResult OnDeleteFileStart();
+  TruncateResult OnDeleteFileEnd();
+
+  // --- Date and time entry (doc_date_entry.cpp).
+  // Moves the position to the typed date and time; 0 when understood, 1
+  // when refused (the user has been told). `text` is normalised in place.
+  int ParseDateTime(std::string& text);
+  // Command 33964: the go-to-time dialog.
+  void OnGoToTime();
+
+  // --- Age norms (age_norms.cpp).
+  void SelectAgeNorms();
+
+  // --- Text exports (doc_exports.cpp). The texts are Windows-1251 with CR
+  // LF line ends, as written to the files.
+  std::string ExportRRText() const;
+  std::string ExportEcgText() const;
+  std::string ExportBPText() const;
+  // Commands 32790, 32791, 33932. The blood-pressure export also dumps
+  // `curve` (the pressure trace of measurement `measurement`, 0-based) when
+  // `measurement` is not negative.
+  void OnExportRR();
+  void OnExportEcg();
+  void OnExportBP(std::span<const std::int16_t> curve = {}, int measurement = -1);
+  // Commands 32790, 32791 and 33926 are enabled while a record is open.
+  bool OnUpdateExport(int commandId) const;
+  // Writes `bytes` to a file the user chooses (through a temporary file);
+  // tells the user when it cannot be written. false on cancel or failure.
+  bool SaveExportFile(std::string_view bytes);
+
+  // --- Rhythm searches (doc_rhythm_search.cpp).
+  void SearchParasystole();
+  void SearchRRJumps();
+  // Command 33961: the time-sequence dialog with the four search
+  // parameters; its buttons store their fields and run a search.
+  void OnTimeSeqAnalysis();
 
   // --- Positions and texts.
   int SyncViews();
@@ -207,6 +297,18 @@ class CQuorvelDoc {
   std::array<std::string, 300> m_strReportField;
   int m_bADDone = 0;
   int m_bADListBuilt = 0;
+  RateSummary m_rateSummary;
+  std::shared_ptr<BpStatistics> m_adStat;  // filled by the blood-pressure statistics
+  std::shared_ptr<HrvResults> m_hrv;       // the 5-minute HRV pass (created by the analysis)
+  int m_nPatientAge = 0;  // completed years at the record start
+
+  // Rhythm searches: parameters and the summary of the last search.
+  int m_nMinIEI = 4;             // ectopic beats in a parasystole run, at least
+  int m_nCIVarThreshold = 6000;  // coupling-interval variance, ms squared, at least
+  int m_nIEIPairTol = 100;       // interval matching tolerance, ms
+  int m_nRRJumpSens = 500;       // R-R lengthening sensitivity, ms
+  int m_nTsResultKind = 0;       // 0 none, 1 parasystole, 2 lengthening
+  TsResult m_tsResult{};
 
   // View state.
   SampleIndex m_nCurPos = 0;
@@ -233,8 +335,13 @@ class CQuorvelDoc {
   int m_nAgeGroup = kAdultAgeGroup;
 
  private:
-  void ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
-                   MsgButtons buttons = MsgButtons::Ok);
+  MsgResult ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
+                        MsgButtons buttons = MsgButtons::Ok);
+  void MoveToTemplate(QrsBeatRecord& beat, std::int32_t slot);
+  bool RemoveStateFile();
+  void AfterCut(SampleIndex newPos);
+  // Posts UWM_CALC (0, 0): the frame calculates the whole record.
+  void PostCalculation();
   void UnmapRecord();
   void ClearOpenResults();
   void LoadSideFiles();

@@ -206,7 +206,7 @@ void CMainFrame::MergeRaschetResults() {
     platform::CriticalSectionLock results(m_locks.g_csResults);
     platform::CriticalSectionLock marks(m_locks.g_csMarkList);
     r = ::MergeRaschetResults(*m_pThreadRaschet, doc);
-    m_analysis.CalcRateSummary(doc);
+    doc.CalcRateSummary();
   }
   for (int id : {21})
     if (QWidget* w = ObjectWnd(id)) w->update();  // CViewGraph2

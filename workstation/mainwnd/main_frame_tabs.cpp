@@ -69,7 +69,7 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
   if (mode == gui::kTabMayLeave) {
     if (tab == 0) {
       if (!UpdatePatientForm()) return 0;
-      m_analysis.SelectAgeNorms(*m_pDoc);
+      m_pDoc->SelectAgeNorms();
     }
     if (const int slot = NavSlot(tab); slot >= 0) m_nNavTypeTab[static_cast<std::size_t>(slot)] = m_pDoc->m_nNavMarkType;
     if (m_bStripFull) m_router.Execute(ID_STRIP_FULL);

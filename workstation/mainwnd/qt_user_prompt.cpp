@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 
 #include "platform/gui/message_box.h"
 
@@ -21,4 +22,11 @@ void QtUserPrompt::BeginWaitCursor() {
 
 void QtUserPrompt::EndWaitCursor() {
   if (m_waitDepth > 0 && --m_waitDepth == 0) QApplication::restoreOverrideCursor();
+}
+
+std::optional<std::filesystem::path> QtUserPrompt::ChooseSaveFile() {
+  // The dialog asks before an existing file is replaced.
+  const QString name = QFileDialog::getSaveFileName(m_parent);
+  if (name.isEmpty()) return std::nullopt;
+  return std::filesystem::path(name.toStdString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The user prompt of the workstation: message boxes over the platform's
-// message box (which tests answer through a responder) and the wait cursor.
+// message box (which tests answer through a responder), the wait cursor
+// and the save-file chooser.
 
 #include "workstation/core/user_prompt.h"
 
@@ -14,6 +15,7 @@ class QtUserPrompt : public IUserPrompt {
                        MsgIcon icon = MsgIcon::None) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
+  std::optional<std::filesystem::path> ChooseSaveFile() override;
 
  private:
   QWidget* m_parent;

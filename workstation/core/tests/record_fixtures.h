@@ -50,8 +50,17 @@ class RecordingPrompt : public IUserPrompt {
     messages.push_back({std::string(text), std::string(caption)});
     return answer;
   }
+  std::optional<std::filesystem::path> ChooseSaveFile() override {
+    ++saveDialogs;
+    return savePath;
+  }
+  std::optional<std::string> AskDateTime() override { return typedDateTime; }
+  void BeginWaitCursor() override { ++waitCursors; }
   std::vector<RecordedMessage> messages;
   MsgResult answer = MsgResult::Ok;
+  std::optional<std::filesystem::path> savePath;  // nullopt: the dialog is cancelled
+  std::optional<std::string> typedDateTime;
+  int saveDialogs = 0, waitCursors = 0;
 };
 
 class FakeFrame : public IDocumentFrame {
@@ -64,8 +73,16 @@ class FakeFrame : public IDocumentFrame {
   void DisableAnalysisTabs() override { ++tabsDisabled; }
   void ApplyLayoutAfterOpen(bool bpTab, bool) override { bpTabEnabled = bpTab; }
   IStripView* MainStripView() override { return mainStrip; }
+  void RebuildClassifierZebra() override { ++zebraRebuilds; }
+  void TemplatesEdited(int selected) override { templateEdits.push_back(selected); }
+  void RepaintTimeRuler() override { ++rulerRepaints; }
+  void RefreshPatientForm() override { ++patientFormRefreshes; }
+  void ActivateClassifierTab() override { ++classifierTabs; }
+  void PositionTyped() override { ++positionsTyped; }
 
-  int stops = 0, tabsDisabled = 0;
+  int stops = 0, tabsDisabled = 0, zebraRebuilds = 0, rulerRepaints = 0, patientFormRefreshes = 0;
+  int classifierTabs = 0, positionsTyped = 0;
+  std::vector<int> templateEdits;
   std::vector<int> refreshes;
   bool calculating = false, liveCheck = false, linkBusy = false, bpTabEnabled = false;
   IStripView* mainStrip = nullptr;
@@ -92,11 +109,14 @@ class FakeView : public IDocumentView, public IStripView {
   void SetPendingMark(const MarkRecord& p) override { pending = p; }
   void OnCommand(int id) override { commands.push_back(id); }
   void Repaint() override { ++repaints; }
+  void BuildStrip() override { ++builds; }
+  void StartDeferredRefresh(int delayMs) override { refreshDelays.push_back(delayMs); }
 
   std::vector<platform::WindowMessage> received;
   MarkRecord selection, pending;
   std::vector<int> commands;
-  int repaints = 0;
+  std::vector<int> refreshDelays;
+  int repaints = 0, builds = 0;
 
  private:
   bool m_strip;

@@ -1,0 +1,166 @@
+// Document statistics: the day/night heart-rate summary and the statistics
+// table per mark type.
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+
+#include "platform/oletime.h"
+#include "workstation/core/quorvel_doc.h"
+
+void CQuorvelDoc::CalcRateSummary() {
+  RateSummary s;
+  s.nNightBeg = m_nNightBegPos;
+  s.nNightEnd = m_nNightEndPos;
+  s.nWindowBeats = 12;
+  // The hourly rates count their hours from the first full clock hour.
+  const platform::DateTime start = platform::LocalTime(m_timeStart);
+  s.nFirstHourEnd = SampleIndex(3600 - (start.minute * 60 + start.second)) * kSampleRate;
+
+  const bool night = s.nNightBeg < s.nNightEnd;
+  for (const QrsBeatRecord& q : m_listQRS) {
+    if (night && s.nNightBeg < q.nPos && q.nPos < s.nNightEnd) {
+      s.nNightSumRR += q.nRR;
+      ++s.nNightCount;
+    } else {
+      s.nDaySumRR += q.nRR;
+      ++s.nDayCount;
+    }
+  }
+  s.nDayMeanRR = s.nDayCount ? s.nDaySumRR / s.nDayCount : s.nDaySumRR;
+  s.nNightMeanRR = s.nNightCount ? s.nNightSumRR / s.nNightCount : s.nNightSumRR;
+  if (s.nDayCount != 0 && s.nDayMeanRR != 0)
+    s.dNightDayRatio = static_cast<double>(s.nNightMeanRR) / static_cast<double>(s.nDayMeanRR);
+  if (s.nDayMeanRR != 0) s.nDayRate = static_cast<std::int32_t>(60000 / s.nDayMeanRR);
+  if (s.nNightMeanRR != 0) s.nNightRate = static_cast<std::int32_t>(60000 / s.nNightMeanRR);
+  m_rateSummary = s;
+
+  if (m_services.analysis) m_services.analysis->CalcRateSummary(*this);
+}
+
+namespace {
+
+bool IsEctopyStatType(int type) {
+  switch (type) {
+    case MarkType::SvSingle: case MarkType::SvCouplet: case MarkType::SvTriplet:
+    case MarkType::SvRun: case MarkType::SvROnT:
+    case MarkType::VSingle: case MarkType::VCouplet: case MarkType::VTriplet:
+    case MarkType::VRun: case MarkType::VROnT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool NeedsRangeStats(int type) {
+  return (type >= MarkType::Tachycardia && type <= MarkType::Rigid) ||
+         (type >= MarkType::StLead1 && type <= MarkType::StLead3);
+}
+
+void KeepMin(std::int32_t& slot, std::int64_t v) {
+  if (v < slot) slot = static_cast<std::int32_t>(v);
+}
+void KeepMax(std::int32_t& slot, std::int64_t v) {
+  if (v > slot) slot = static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+void CQuorvelDoc::CalcMarkStatistics() {
+  WaitCursor wait(m_services.prompt);
+  platform::CriticalSectionLock results(m_services.locks->g_csResults);
+  CalcRateSummary();
+
+  // Slots of a row: 0 marks, 1 total duration (frames), 2 beats, 3/4 the
+  // smallest and largest duration, rate or coupling interval, 5 the sum of
+  // the coupling intervals, 6/7/8 the post-ectopic intervals, 9/10/11 the
+  // longest mark (start, duration, rate), 12/13/14 the mark with the most
+  // extreme rate (start, duration, rate).
+  m_markStat = {};
+  for (auto& row : m_markStat) {
+    row[3] = INT_MAX;
+    row[6] = INT_MAX;
+  }
+  m_markStat[MarkType::Bradycardia][14] = INT_MAX;
+
+  std::int64_t sumRR = 0;
+  std::int32_t usable = 0, artefacts = 0;
+  for (const QrsBeatRecord& q : m_listQRS) {
+    if (q.nFlags & QrsBeatRecord::kFlagUserArtefact) {
+      ++artefacts;
+    } else {
+      sumRR += q.nRR;
+      ++usable;
+    }
+  }
+  m_markStat[MarkType::Quality][2] = artefacts;
+
+  std::vector<MarkRecord> marks;
+  {
+    platform::CriticalSectionLock lock(m_services.locks->g_csMarkList);
+    marks = m_listMarks;
+  }
+  for (MarkRecord m : marks) {
+    if (!IsValidMarkType(m.nType)) continue;
+    if (NeedsRangeStats(m.nType)) MarkRangeStats(m);
+    auto& row = m_markStat[static_cast<std::size_t>(m.nType)];
+    row[0] += 1;
+    row[1] += m.nDur;
+    row[2] += m.nBeats;
+    const std::int64_t perBeat = m.nBeats != 0 ? std::int64_t(m.nDur) * 5 / 2 / m.nBeats : 0;
+    const std::int32_t d = perBeat > 0 ? static_cast<std::int32_t>(60000 / perBeat) : 60;
+    if (m.nDur > row[10]) {
+      row[9] = m.nStart;
+      row[10] = m.nDur;
+      row[11] = d;
+    }
+    if (!m_markTypes[static_cast<std::size_t>(m.nType)].bByCount) {
+      // The mark with the most extreme rate: the fastest tachycardia, the
+      // slowest bradycardia, the fastest of any other kind.
+      std::int32_t rate = d;
+      bool better = d > row[14];
+      if (m.nType == MarkType::Tachycardia) {
+        rate = m.nMaxHR;
+        better = rate > row[14];
+      } else if (m.nType == MarkType::Bradycardia) {
+        rate = m.nMinHR;
+        better = rate < row[14];
+      }
+      if (better) {
+        row[12] = m.nStart;
+        row[13] = m.nDur;
+        row[14] = rate;
+      }
+    }
+    if (m.nType >= MarkType::Pause1 && m.nType <= MarkType::Pause2RR) {
+      KeepMin(row[3], m.nDur);
+      KeepMax(row[4], m.nDur);
+    } else if (IsEctopyStatType(m.nType)) {
+      KeepMin(row[3], m.nExtra);
+      KeepMax(row[4], m.nExtra);
+      row[5] += m.nExtra;
+      KeepMin(row[6], m.nState);
+      KeepMax(row[7], m.nState);
+      row[8] += m.nState;
+    } else {
+      KeepMin(row[3], d);
+      KeepMax(row[4], d);
+    }
+  }
+
+  // Row 0: the time and the beats outside the rate episodes.
+  auto& all = m_markStat[0];
+  const auto& tachy = m_markStat[MarkType::Tachycardia];
+  const auto& brady = m_markStat[MarkType::Bradycardia];
+  all[1] = static_cast<std::int32_t>(sumRR * 2 / 5 - tachy[1] - brady[1]);
+  all[2] = usable - tachy[2] - brady[2];
+}
+
+void CQuorvelDoc::ApplyPauseThresholds() {
+  NamePauseTypes(m_markTypes, thePauseOpt.nPause1, thePauseOpt.nPause2);
+  CalcRateSummary();
+  if (m_services.frame) m_services.frame->RebuildClassifierZebra();
+  const std::vector<IDocumentView*> views = m_views;
+  for (IDocumentView* view : views)
+    if (IStripView* strip = view->AsStripView()) strip->BuildStrip();
+}
