@@ -17,6 +17,8 @@
 #include "platform/paths.h"
 #include "platform/gui/message_hook.h"
 #include "platform/profile.h"
+#include "workstation/analysis/doc_hrv.h"
+#include "workstation/analysis/doc_rate_summary.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/app_helpers.h"
 #include "workstation/core/language.h"
@@ -149,9 +151,24 @@ void CMainFrame::RegisterCommands() {
   OnUpdateId(kCmdLanguageRussian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageRussian()); });
   OnUpdateId(kCmdLanguageUkrainian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageUkrainian()); });
   // The document's own commands.
-  for (int id : {32840, 32805, 32806, 32807, 32808, 32809, 32810, 34001}) {
+  for (int id : {ID_MARK_ARTEFACT, ID_MIN_NN, ID_MAX_NN, ID_MIN_HR, ID_MAX_HR, ID_MIN_RR, ID_MAX_RR,
+                 ID_RESTORE_ANALYSIS, ID_DELETE_FILE_START, ID_DELETE_FILE_END, ID_GO_TO_TIME,
+                 ID_TIME_SEQ_ANALYSIS}) {
     OnCommandId(id, [this, id] { m_pDoc->OnCommand(id); });
     OnUpdateId(id, [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->HasRecord() && !CalculationRunning()); });
+  }
+  for (int id : {ID_EXPORT_RR, ID_EXPORT_ECG, ID_EXPORT_BP}) {
+    OnCommandId(id, [this, id] { m_pDoc->OnCommand(id); });
+    OnUpdateId(id, [this, id](gui::CommandUi& ui) { ui.Enable(m_pDoc->OnUpdateExport(id)); });
+  }
+  OnCommandId(ID_EXPORT_HRV5MIN, [this] { OnExportHRV5Min(*m_pDoc); });
+  OnUpdateId(ID_EXPORT_HRV5MIN, [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->OnUpdateExport(ID_EXPORT_HRV5MIN)); });
+  for (int id = ID_ST1_MIN; id <= ID_SUPRA_MAX; ++id) {
+    OnCommandId(id, [this, id] { OnGoToStExtreme(*m_pDoc, id); });
+    OnUpdateId(id, [this, id](gui::CommandUi& ui) {
+      const bool ready = m_pDoc->HasRecord() && !CalculationRunning();
+      ui.Enable(ready && (id < ID_VENTR_MAX || OnUpdateGoToEctopyMax(*m_pDoc, id)));
+    });
   }
   for (int id = ID_FILE_MRU_FIRST; id < ID_FILE_MRU_FIRST + 12; ++id) {
     OnCommandId(id, [this, id] {
@@ -193,6 +210,23 @@ void CMainFrame::CreateMenus() {
   analysis->addAction(action(32808));
   analysis->addAction(action(32809, "Минимальный R-R"));
   analysis->addAction(action(32810, "Максимальный R-R"));
+  QMenu* st = analysis->addMenu("S-T, эктопия");
+  const char* const stTexts[] = {"Ch1   min", "Ch1   MAX", "Ch2   min", "Ch2   MAX",
+                                 "Ch3   min", "Ch3   MAX", "MAX желудочковая", "MAX наджелудочковая"};
+  for (int id = ID_ST1_MIN; id <= ID_SUPRA_MAX; ++id) st->addAction(action(id, stTexts[id - ID_ST1_MIN]));
+  m_router.WatchMenu(st);
+  analysis->addSeparator();
+  analysis->addAction(action(ID_GO_TO_TIME, "Переход к заданному времени"));
+  analysis->addAction(action(ID_TIME_SEQ_ANALYSIS, "Анализ временных последовательностей"));
+  analysis->addSeparator();
+  analysis->addAction(action(ID_DELETE_FILE_START, "Удалить начало файла"));
+  analysis->addAction(action(ID_DELETE_FILE_END, "Удалить окончание файла"));
+  QMenu* exports = analysis->addMenu("Экспорт");
+  exports->addAction(action(ID_EXPORT_RR, "интервалограмму ..."));
+  exports->addAction(action(ID_EXPORT_ECG, "электрокардиограмму ..."));
+  exports->addAction(action(ID_EXPORT_BP, "значения АД"));
+  exports->addAction(action(ID_EXPORT_HRV5MIN, "вариабельность R-R (5-и минутки)"));
+  m_router.WatchMenu(exports);
   m_router.WatchMenu(analysis);
 
   QMenu* settings = menuBar()->addMenu("&Настройки");

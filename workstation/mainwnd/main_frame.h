@@ -96,6 +96,14 @@ class CMainFrame : public QMainWindow,
   void DisableAnalysisTabs() override;
   void ApplyLayoutAfterOpen(bool bpTabEnabled, bool liveCheck) override;
   void RebuildClassifierZebra() override;
+  void TemplatesEdited(int selectedSlot) override;
+  void RepaintTimeRuler() override;
+  void ActivateClassifierTab() override { ActivateTab(1); }
+  // From the report tab, a typed time shows the record in the strip.
+  void PositionTyped() override {
+    if (m_nCurTab == 9) ActivateTab(1);
+  }
+  IStripView* MainStripView() override;
 
   // --- MessageSink (any thread).
   std::int64_t Send(platform::WindowMessage message) override;
