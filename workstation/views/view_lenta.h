@@ -46,7 +46,7 @@ class CViewLenta : public CViewBaseMM, public IDocumentView, public IStripView {
   void OnSize(int cx, int cy) override;
   bool OnMouseWheel(int zDelta) override;
 
-  void BuildStrip();
+  void BuildStrip() override;
   SampleIndex CalcWindowSamples() { return m_strip.CalcWindowSamples(); }
   int XToMs(int x) const { return m_strip.XToMs(x); }
   void ApplySavedScale();
@@ -70,6 +70,7 @@ class CViewLenta : public CViewBaseMM, public IDocumentView, public IStripView {
   void SetPendingMark(const MarkRecord& pending) override;
   void OnCommand(int commandId) override;
   void Repaint() override { Invalidate(); }
+  void StartDeferredRefresh(int delayMs) override { SetTimer(IDT_DEFERRED_REFRESH, delayMs); }
 
   // The client as it would be painted now (static content and overlays).
   QImage RenderClient();
