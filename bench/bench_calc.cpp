@@ -1,4 +1,4 @@
-// deps: workstation_analysis ecgsynth_lib
+// deps: workstation_analysis ecgsynth_record
 // The whole calculation of a generated 24-hour record (34,560,000 frames),
 // from the mapped record file through the document, the calculation thread
 // (detector, rhythm detector, classifier, interval meter, atrial-fibrillation
@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/bench_temp_folder.h"
-#include "tools/ecgsynth/synth_model.h"
+#include "tools/ecgsynth/synth_record.h"
 #include "workstation/analysis/calc_merge.h"
 #include "workstation/analysis/document_analysis.h"
 #include "workstation/analysis/thread_raschet.h"
@@ -55,21 +55,7 @@ const fs::path& Record24h() {
     ecgsynth::Options o;
     o.minutes = 24 * 60;
     o.seed = 2024;
-    const ecgsynth::Schedule schedule = ecgsynth::MakeSchedule(o);
-    ecgsynth::Renderer renderer(schedule, o);
-    RecordFileWriter writer(file);
-    RecordFileSpec spec;
-    spec.startTime = 1710226800;
-    if (!writer.Open(spec)) std::abort();
-    std::vector<std::int16_t> chunk;
-    for (std::int64_t done = 0; done < schedule.frames;) {
-      const std::int64_t n = std::min<std::int64_t>(400 * 600, schedule.frames - done);
-      chunk.resize(static_cast<std::size_t>(n) * 3);
-      renderer.Render(chunk);
-      if (!writer.AppendFrames(chunk)) std::abort();
-      done += n;
-    }
-    if (!writer.Commit()) std::abort();
+    if (!ecgsynth::WriteSynthRecord(file, ecgsynth::MakeSchedule(o), o, 1710226800)) std::abort();
     return file;
   }();
   return path;

@@ -1,4 +1,4 @@
-// deps: workstation_mainwnd ecgsynth_lib
+// deps: workstation_mainwnd ecgsynth_record
 // The workstation's window over a generated 24-hour record (34,560,000
 // frames), offscreen: the start of the program until its window shows a
 // record whose analysis is saved beside it (target under 1 s), and the
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/bench_temp_folder.h"
-#include "tools/ecgsynth/synth_model.h"
+#include "tools/ecgsynth/synth_record.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
 #include "workstation/mainwnd/main_frame.h"
@@ -59,21 +59,7 @@ const fs::path& Record24h() {
     ecgsynth::Options o;
     o.minutes = 24 * 60;
     o.seed = 2024;
-    const ecgsynth::Schedule schedule = ecgsynth::MakeSchedule(o);
-    ecgsynth::Renderer renderer(schedule, o);
-    RecordFileWriter writer(file);
-    RecordFileSpec spec;
-    spec.startTime = 1710226800;
-    if (!writer.Open(spec)) std::abort();
-    std::vector<std::int16_t> chunk;
-    for (std::int64_t done = 0; done < schedule.frames;) {
-      const std::int64_t n = std::min<std::int64_t>(400 * 600, schedule.frames - done);
-      chunk.resize(static_cast<std::size_t>(n) * 3);
-      renderer.Render(chunk);
-      if (!writer.AppendFrames(chunk)) std::abort();
-      done += n;
-    }
-    if (!writer.Commit()) std::abort();
+    if (!ecgsynth::WriteSynthRecord(file, ecgsynth::MakeSchedule(o), o, 1710226800)) std::abort();
     fs::create_symlink(file, Folder() / "calc.kx7");
     return file;
   }();

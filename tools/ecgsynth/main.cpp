@@ -17,7 +17,7 @@
 #include "platform/oletime.h"
 #include "tools/ecgfile/ecg_file_writer.h"
 #include "tools/ecgsynth/synth_model.h"
-#include "workstation/core/record_writer.h"
+#include "tools/ecgsynth/synth_record.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +35,6 @@ bool ParseNumber(const char* text, double& out) {
   out = std::strtod(text, &end);
   return end && *end == '\0' && end != text;
 }
-
-constexpr std::size_t kChunkFrames = 400 * 60;
 
 }  // namespace
 
@@ -91,30 +89,10 @@ int main(int argc, char** argv) {
                    inOrder ? ec.message().c_str() : "frames requested out of order");
       return 1;
     }
-  } else {
-    RecordFileSpec spec;
-    spec.startTime = platform::MakeLocalTime(start).value_or(0);
-    RecordFileWriter writer(signalPath);
-    if (!writer.Open(spec, &ec)) {
-      std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(), ec.message().c_str());
-      return 1;
-    }
-    ecgsynth::Renderer renderer(schedule, options);
-    std::vector<std::int16_t> chunk;
-    for (std::int64_t done = 0; done < schedule.frames;) {
-      const std::int64_t n = std::min<std::int64_t>(kChunkFrames, schedule.frames - done);
-      chunk.resize(static_cast<std::size_t>(n) * ecgsynth::kLeads);
-      renderer.Render(chunk);
-      if (!writer.AppendFrames(chunk, &ec)) {
-        std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(), ec.message().c_str());
-        return 1;
-      }
-      done += n;
-    }
-    if (!writer.Commit(&ec)) {
-      std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(), ec.message().c_str());
-      return 1;
-    }
+  } else if (!ecgsynth::WriteSynthRecord(signalPath, schedule, options, platform::MakeLocalTime(start).value_or(0),
+                                         &ec)) {
+    std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(), ec.message().c_str());
+    return 1;
   }
 
   fs::path truthPath = out;

@@ -10,6 +10,7 @@
 
 #include "workstation/analysis/calc_merge.h"
 #include "workstation/analysis/thread_raschet.h"
+#include "tools/ecgsynth/synth_record.h"
 #include "workstation/core/record_writer.h"
 
 namespace fs = std::filesystem;
@@ -31,20 +32,9 @@ AnalysedRecord::AnalysedRecord(const AnalysedRecordOptions& options) : m_analysi
   m_dir = FreshFolder();
   m_path = m_dir / "record.kx7";
   m_schedule = ecgsynth::MakeSchedule(options.synth);
-  ecgsynth::Renderer renderer(m_schedule, options.synth);
-  RecordFileWriter writer(m_path);
-  RecordFileSpec spec;
-  spec.startTime = options.startTime;
-  if (!writer.Open(spec)) throw std::runtime_error("cannot write " + m_path.string());
-  std::vector<std::int16_t> chunk;
-  for (std::int64_t done = 0; done < m_schedule.frames;) {
-    const std::int64_t n = std::min<std::int64_t>(400 * 600, m_schedule.frames - done);
-    chunk.resize(static_cast<std::size_t>(n) * 3);
-    renderer.Render(chunk);
-    if (!writer.AppendFrames(chunk)) throw std::runtime_error("cannot write " + m_path.string());
-    done += n;
-  }
-  if (!writer.Commit()) throw std::runtime_error("cannot write " + m_path.string());
+  std::error_code ec;
+  if (!ecgsynth::WriteSynthRecord(m_path, m_schedule, options.synth, options.startTime, &ec))
+    throw std::runtime_error("cannot write " + m_path.string() + ": " + ec.message());
   Open();
   if (options.calculate) Calculate();
 }
