@@ -62,23 +62,36 @@ void CQuorvelDoc::AfterCut(SampleIndex newPos) {
   if (m_services.frame) m_services.frame->RepaintTimeRuler();
 }
 
+std::optional<bool> CQuorvelDoc::BeginCut(SampleIndex kept, std::string_view question, TruncateResult& refusal) {
+  if (kept < kMinKeptFrames) {
+    ShowMessage(kTooShortText, kCaptionProblem, MsgIcon::Error);
+    refusal = TruncateResult::TooShort;
+    return std::nullopt;
+  }
+  if (ShowMessage(question, kQuestionCaption, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) {
+    refusal = TruncateResult::Declined;
+    return std::nullopt;
+  }
+  // Shortening a file that another process maps would crash that process.
+  if (!m_record.ExclusiveLock()) {
+    ShowMessage(std::string(kCutFailedText) + std::string(kFileInUseText), kCaptionProblem, MsgIcon::Error);
+    refusal = TruncateResult::Failed;
+    return std::nullopt;
+  }
+  const bool calculating = m_services.frame && m_services.frame->CalculationRunning();
+  if (m_services.frame) m_services.frame->StopWorkerThreads();
+  return calculating;
+}
+
 TruncateResult CQuorvelDoc::OnDeleteFileStart() {
   if (!HasRecord()) return TruncateResult::NoRecord;
   const SampleIndex cut = std::clamp<SampleIndex>(m_nCurPos, 0, m_nSamples);
   const SampleIndex kept = m_nSamples - cut;
-  if (kept < kMinKeptFrames) {
-    ShowMessage(kTooShortText, kCaptionProblem, MsgIcon::Error);
-    return TruncateResult::TooShort;
-  }
-  if (ShowMessage(kStartQuestion, kQuestionCaption, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-    return TruncateResult::Declined;
+  TruncateResult refusal = TruncateResult::Done;
+  const std::optional<bool> started = BeginCut(kept, kStartQuestion, refusal);
+  if (!started) return refusal;
   WaitCursor wait(m_services.prompt);
-  if (!m_record.ExclusiveLock()) {
-    ShowMessage(std::string(kCutFailedText) + std::string(kFileInUseText), kCaptionProblem, MsgIcon::Error);
-    return TruncateResult::Failed;
-  }
-  const bool calculating = m_services.frame && m_services.frame->CalculationRunning();
-  if (m_services.frame) m_services.frame->StopWorkerThreads();
+  const bool calculating = *started;
 
   // The new record: the header as it is, then the kept frames.
   const fs::path path = m_strPathName;
@@ -142,19 +155,11 @@ TruncateResult CQuorvelDoc::OnDeleteFileStart() {
 TruncateResult CQuorvelDoc::OnDeleteFileEnd() {
   if (!HasRecord()) return TruncateResult::NoRecord;
   const SampleIndex kept = std::clamp<SampleIndex>(m_nCurPos, 0, m_nSamples);
-  if (kept < kMinKeptFrames) {
-    ShowMessage(kTooShortText, kCaptionProblem, MsgIcon::Error);
-    return TruncateResult::TooShort;
-  }
-  if (ShowMessage(kEndQuestion, kQuestionCaption, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-    return TruncateResult::Declined;
+  TruncateResult refusal = TruncateResult::Done;
+  const std::optional<bool> started = BeginCut(kept, kEndQuestion, refusal);
+  if (!started) return refusal;
   WaitCursor wait(m_services.prompt);
-  if (!m_record.ExclusiveLock()) {
-    ShowMessage(std::string(kCutFailedText) + std::string(kFileInUseText), kCaptionProblem, MsgIcon::Error);
-    return TruncateResult::Failed;
-  }
-  const bool calculating = m_services.frame && m_services.frame->CalculationRunning();
-  if (m_services.frame) m_services.frame->StopWorkerThreads();
+  const bool calculating = *started;
 
   std::error_code ec;
   const std::size_t size = kRecordHeaderSize + static_cast<std::size_t>(kept) * kChannels * sizeof(std::int16_t);

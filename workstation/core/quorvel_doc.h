@@ -340,6 +340,10 @@ class CQuorvelDoc {
   void MoveToTemplate(QrsBeatRecord& beat, std::int32_t slot);
   bool RemoveStateFile();
   void AfterCut(SampleIndex newPos);
+  // The checks and the question before a cut that keeps `kept` frames, then
+  // the workers are stopped. Empty when the cut does not go ahead (`refusal`
+  // says why); else whether a calculation was running.
+  std::optional<bool> BeginCut(SampleIndex kept, std::string_view question, TruncateResult& refusal);
   // Posts UWM_CALC (0, 0): the frame calculates the whole record.
   void PostCalculation();
   void UnmapRecord();
