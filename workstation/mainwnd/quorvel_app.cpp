@@ -19,6 +19,7 @@
 #include "workstation/core/text_catalogue.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/slot_channel.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +45,7 @@ CQuorvelApp::CQuorvelApp(const ViewRegistry& registry, Options options)
 CQuorvelApp::CQuorvelApp(const ViewRegistry& registry) : CQuorvelApp(registry, Options{}) {}
 
 CQuorvelApp::~CQuorvelApp() {
+  m_pChannel.reset();
   m_pFrame.reset();
   m_slot.Release();
 }
@@ -91,7 +93,14 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
       m_pFrame->show();
   }
   m_pFrame->setAcceptDrops(true);
-  if (slot >= 1) m_pProfile->WriteInt("Mutex", SlotName(slot), static_cast<int>(m_pFrame->winId() & 0x7fffffff));
+  if (slot >= 1) {
+    m_pProfile->WriteInt("Mutex", SlotName(slot), static_cast<int>(m_pFrame->winId() & 0x7fffffff));
+    // The instance before this one is told, and this one listens for the next.
+    if (const int command = SlotChannel::CommandForPrevious(slot))
+      SlotChannel::Send(m_options.slotFolder, slot - 1, command);
+    m_pChannel = std::make_unique<SlotChannel>([this](int id) { m_pFrame->Router().Execute(id); });
+    m_pChannel->Listen(m_options.slotFolder, slot);
+  }
 
   if (!record.empty()) {
     if (!OpenDocumentFile(record)) return !print;

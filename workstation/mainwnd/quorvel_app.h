@@ -16,6 +16,7 @@
 #include "workstation/mainwnd/qt_user_prompt.h"
 
 class CMainFrame;
+class SlotChannel;
 class CQuorvelDoc;
 class IBackgroundWorkers;
 class ViewRegistry;
@@ -60,4 +61,5 @@ class CQuorvelApp {
   InstanceSlot m_slot;
   QtUserPrompt m_prompt;
   std::unique_ptr<CMainFrame> m_pFrame;
+  std::unique_ptr<SlotChannel> m_pChannel;
 };
