@@ -5,9 +5,8 @@ target_compile_options(velmora_options INTERFACE -Wall -Wextra)
 if(VELMORA_WARNINGS_AS_ERRORS)
   target_compile_options(velmora_options INTERFACE -Werror)
 endif()
-# ThreadSanitizer for the worker-thread tests (scripts/tsan.sh); it cannot be
-# combined with AddressSanitizer.
-option(VELMORA_TSAN "Build with ThreadSanitizer" OFF)
+# ThreadSanitizer for the worker-thread tests (the TSan stage of
+# scripts/test.sh); it cannot be combined with AddressSanitizer.
 if(VELMORA_TSAN AND (VELMORA_SANITIZE OR VELMORA_FUZZ))
   message(FATAL_ERROR "VELMORA_TSAN cannot be combined with VELMORA_SANITIZE or VELMORA_FUZZ")
 endif()
@@ -54,8 +53,24 @@ function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmora_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TZ=EET-2EEST,M3.5.0/3,M10.5.0/4;QT_QPA_PLATFORM=offscreen")
+  # Inputs kept beside the tests (tests/data/ of the module), e.g. the files
+  # that once made a fuzz target fail.
+  target_compile_definitions(${name} PRIVATE
+    VELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  # Tests of worker threads also run under ThreadSanitizer (label
+  # velmora_tsan, target tsan_tests): every test file whose name says
+  # thread, worker, refresh or recalc joins by its name.
+  # gtest_discover_tests flattens its property list, so a list value
+  # (two variables in ENVIRONMENT) would fall apart: the second variable
+  # comes as a property of its own.
+  set(properties ENVIRONMENT "TZ=EET-2EEST,M3.5.0/3,M10.5.0/4"
+                 ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  string(TOLOWER "${name}" lower_name)
+  if(lower_name MATCHES "thread|worker|refresh|recalc")
+    list(APPEND properties LABELS velmora_tsan)
+    set_property(GLOBAL APPEND PROPERTY VELMORA_TSAN_TESTS ${name})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # velmora_benchmark(name SOURCES ... [DEPS ...])

@@ -15,8 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   AnalysisStateLoad load = ParseAnalysisState(file);
   if (!load.damaged) {
+    // Stored again, the file reads the same records; only a count stored
+    // in a long form (4 or 12 bytes more each) may shrink.
     const std::vector<std::uint8_t> again = SerializeAnalysisState(load.state.beats, load.state.marks);
-    FUZZ_CHECK(std::equal(again.begin(), again.end(), file.begin(), file.end()));
+    FUZZ_CHECK(file.size() >= again.size() && file.size() - again.size() <= 24 &&
+               (file.size() - again.size()) % 4 == 0);
+    const AnalysisStateLoad reload = ParseAnalysisState(again);
+    FUZZ_CHECK(!reload.damaged);
+    FUZZ_CHECK(SerializeAnalysisState(reload.state.beats, reload.state.marks) == again);
+    const std::size_t marks = load.state.marks.size() * sizeof(MarkRecord);
+    FUZZ_CHECK(std::equal(again.end() - std::ptrdiff_t(marks), again.end(), file.end() - std::ptrdiff_t(marks)));
   }
 
   CheckBeats(load.state.beats, frames);
