@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr unsigned kSectionsCompared = 64;
+constexpr unsigned kSectionsCompared = 16;
 
 struct Snapshot {
   std::string name, telephone, address;

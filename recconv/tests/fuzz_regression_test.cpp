@@ -40,8 +40,9 @@ TEST(RecconvFuzzRegression, EveryKeptInputConvertsOrIsRefused) {
     env.patientList = dir / "Patients.ini";
     const int code = RunRecconv({input.string(), out.string()}, console, env);
     EXPECT_TRUE(code == 0 || code == 1) << console.output;
-    if (const auto ad = platform::ReadFileBytes(out.parent_path() / (input.stem().string() + ".ad")))
+    if (const auto ad = platform::ReadFileBytes(out.parent_path() / (input.stem().string() + ".ad"))) {
       EXPECT_FALSE(ParseBPList(*ad).damaged);
+    }
   }
   fs::remove_all(dir);
 }
