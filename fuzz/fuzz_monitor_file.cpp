@@ -43,7 +43,19 @@ class SilentConsole : public Console {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  MemoryByteSource input({data, size});
+  // Inputs of odd length are read from a file as the converter reads them,
+  // the others from memory (faster, same decoder).
+  MemoryByteSource memory({data, size});
+  FileByteSource file;
+  ByteSource* source = &memory;
+  if (size % 2 != 0) {
+    fuzz::ClearScratch();
+    const std::filesystem::path path = fuzz::ScratchFolder() / "monitor.ecg";
+    fuzz::WriteFile(path, {data, size});
+    FUZZ_CHECK(file.Open(path));
+    source = &file;
+  }
+  ByteSource& input = *source;
   MonitorHeader header;
   PatientCard card;
   if (input.ReadAt(0, header.bytes) < kMonitorHeaderSize ||
@@ -60,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CountingSink sink;
   EcgStageOptions options;
   options.collectActivity = true;
-  options.filter = (size & 1) != 0;
+  options.filter = size % 4 < 2;
   EcgStageResult ecg = RunEcgStage(input, header, card, options, sink, console);
   FUZZ_CHECK(ecg.samplesPerChannel == sink.total);
   FUZZ_CHECK(ecg.events.size() <= kMaxEventEntries);

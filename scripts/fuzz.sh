@@ -67,8 +67,16 @@ start=$(date +%s)
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 elapsed=$(( $(date +%s) - start ))
 
+# Scratch folders of target processes that died on a finding (the living
+# remove their own at exit).
+for d in /dev/shm/velmora-fuzz-* "${TMPDIR:-/tmp}"/velmora-fuzz-*; do
+  [ -d "$d" ] || continue
+  pid=${d##*-}
+  kill -0 "$pid" 2>/dev/null || rm -rf "$d"
+done
+
 status=0
-printf '%-22s %14s %9s\n' target executions findings
+printf '%-22s %14s %9s %9s\n' target executions seconds findings
 for t in "${targets[@]}"; do
   log="$dir/findings/$t/log.txt"
   execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
@@ -78,7 +86,8 @@ for t in "${targets[@]}"; do
     found=$((found > 0 ? found : 1))
     execs="-"
   fi
-  printf '%-22s %14s %9s\n' "$t" "$execs" "$found"
+  secs=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | awk '{print $5}' | tail -1)
+  printf '%-22s %14s %9s %9s\n' "$t" "$execs" "${secs:--}" "$found"
   if ((found > 0)); then
     status=1
     echo "  see $log" >&2
