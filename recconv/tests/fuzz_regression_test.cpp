@@ -1,16 +1,20 @@
-// Monitor files that once made the converter fail under the sanitizers,
-// kept in tests/data/fuzz/: each is converted whole and must end with a
-// summary or a clean refusal, and what the converter wrote must be a
-// record the workstation reads.
+// Inputs that once made a fuzz target of the converter fail, kept in
+// tests/data/fuzz/: monitor files ("*.ecg") are converted whole and must
+// end with a summary or a clean refusal, with a blood-pressure file the
+// workstation reads; patient cards ("*.card", 512 bytes or fewer) must give
+// a patient block with terminated texts and measures in range.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
 #include "platform/fileio.h"
 #include "recconv/monitor_file.h"
 #include "recconv/recconv_run.h"
+#include "recconv/record_patient.h"
 #include "recconv/tests/test_console.h"
 #include "workstation/core/bp_list_file.h"
 
@@ -18,10 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> FuzzInputs() {
+std::vector<fs::path> FuzzInputs(std::string_view extension) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_TEST_DATA_DIR) / "fuzz"))
-    if (entry.is_regular_file()) files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -30,7 +34,7 @@ TEST(RecconvFuzzRegression, EveryKeptInputConvertsOrIsRefused) {
   const fs::path dir = fs::temp_directory_path() / ("recconv_fuzz_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::vector<fs::path> inputs = FuzzInputs();
+  const std::vector<fs::path> inputs = FuzzInputs(".ecg");
   ASSERT_FALSE(inputs.empty());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());
@@ -45,6 +49,25 @@ TEST(RecconvFuzzRegression, EveryKeptInputConvertsOrIsRefused) {
     }
   }
   fs::remove_all(dir);
+}
+
+TEST(RecconvFuzzRegression, EveryKeptCardGivesASoundPatientBlock) {
+  const std::vector<fs::path> inputs = FuzzInputs(".card");
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    const auto bytes = platform::ReadFileBytes(input);
+    ASSERT_TRUE(bytes);
+    PatientCard card;
+    std::copy_n(bytes->begin(), std::min(bytes->size(), PatientCard::kSize), card.bytes.begin());
+    const PatientRecord patient = RecordPatientFromCard(card, 1700000000);
+    EXPECT_NE(std::memchr(patient.szName, 0, sizeof patient.szName), nullptr);
+    EXPECT_NE(std::memchr(patient.szAnamnesis, 0, sizeof patient.szAnamnesis), nullptr);
+    EXPECT_GE(patient.nHeight, 50);
+    EXPECT_LE(patient.nWeight, 240);
+    // The unassigned byte 0x98 reads as U+FFFD; the name is still text.
+    EXPECT_FALSE(card.Name().empty());
+  }
 }
 
 TEST(RecconvFuzzRegression, BpEntryWithLargestPressureAndPulse) {
