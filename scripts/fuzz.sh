@@ -36,10 +36,11 @@ done
 
 dir=build-fuzz
 if ((build)); then
+  mkdir -p "$dir"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVELMORA_FUZZ=ON \
     -DVELMORA_BUILD_GUI=OFF -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_BUILD_TESTS=OFF \
-    -DVELMORA_WARNINGS_AS_ERRORS=ON > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+    -DVELMORA_WARNINGS_AS_ERRORS=ON > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
   cmake --build "$dir" --target fuzz_all -j "$jobs"
 fi
 if ((${#targets[@]} == 0)); then mapfile -t targets < "$dir/fuzz_targets.txt"; fi
