@@ -5,10 +5,26 @@ target_compile_options(velmora_options INTERFACE -Wall -Wextra)
 if(VELMORA_WARNINGS_AS_ERRORS)
   target_compile_options(velmora_options INTERFACE -Werror)
 endif()
-if(VELMORA_SANITIZE)
+# ThreadSanitizer for the worker-thread tests (the TSan stage of
+# scripts/test.sh); it cannot be combined with AddressSanitizer.
+if(VELMORA_TSAN AND (VELMORA_SANITIZE OR VELMORA_FUZZ))
+  message(FATAL_ERROR "VELMORA_TSAN cannot be combined with VELMORA_SANITIZE or VELMORA_FUZZ")
+endif()
+if(VELMORA_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "VELMORA_FUZZ needs clang (libFuzzer): -DCMAKE_CXX_COMPILER=clang++")
+endif()
+if(VELMORA_SANITIZE OR VELMORA_FUZZ)
   target_compile_options(velmora_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(VELMORA_FUZZ)
+  # Coverage feedback for every library the targets link.
+  target_compile_options(velmora_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+if(VELMORA_TSAN)
+  target_compile_options(velmora_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(velmora_options INTERFACE -fsanitize=thread)
 endif()
 
 # velmora_library(name SOURCES ... [DEPS ...])
@@ -37,8 +53,24 @@ function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmora_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TZ=EET-2EEST,M3.5.0/3,M10.5.0/4;QT_QPA_PLATFORM=offscreen")
+  # Inputs kept beside the tests (tests/data/ of the module), e.g. the files
+  # that once made a fuzz target fail.
+  target_compile_definitions(${name} PRIVATE
+    VELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  # Tests of worker threads also run under ThreadSanitizer (label
+  # velmora_tsan, target tsan_tests): every test file whose name says
+  # thread, worker, refresh or recalc joins by its name.
+  # gtest_discover_tests flattens its property list, so a list value
+  # (two variables in ENVIRONMENT) would fall apart: the second variable
+  # comes as a property of its own.
+  set(properties ENVIRONMENT "TZ=EET-2EEST,M3.5.0/3,M10.5.0/4"
+                 ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  string(TOLOWER "${name}" lower_name)
+  if(lower_name MATCHES "thread|worker|refresh|recalc")
+    list(APPEND properties LABELS velmora_tsan)
+    set_property(GLOBAL APPEND PROPERTY VELMORA_TSAN_TESTS ${name})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # velmora_benchmark(name SOURCES ... [DEPS ...])
@@ -67,4 +99,14 @@ function(velmora_test_folder prefix)
     get_filename_component(stem ${test_file} NAME_WE)
     velmora_test(${prefix}_${stem} SOURCES ${test_file} ${support_files} DEPS ${ARG_DEPS})
   endforeach()
+endfunction()
+
+# velmora_fuzz_target(name SOURCES ... [DEPS ...])
+# One libFuzzer executable (fuzz/<name>.cpp defines LLVMFuzzerTestOneInput).
+function(velmora_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmora_options ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_FUZZ_TARGETS ${name})
 endfunction()

@@ -106,7 +106,8 @@ S_AD BpEntryToMeasurement(const std::uint8_t* e, std::uint32_t startCounter) {
   m.nPulsePressure = sys - dia;
   m.nMean = dia + (sys - dia) / 3;
   m.nPulse = pulse;
-  m.nProduct = sys * pulse / 100;
+  // Both are u16 from the file: their product can pass the int range.
+  m.nProduct = std::int32_t(std::int64_t(sys) * pulse / 100);
   m.nError = error;
   m.nFlags = error != 0 ? S_AD::kFlagExcluded : 0;
   if ((status & 3) == 0) m.nFlags |= S_AD::kFlagUnscheduled;

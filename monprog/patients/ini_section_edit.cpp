@@ -15,15 +15,25 @@ struct SectionLine {
   std::size_t textEnd = 0;  // end of the header text (before CR LF)
 };
 
-// The next section line at or after `pos`: lines that begin with "[" are
-// read to their line feed; other lines are skipped.
+// Whether the INI reader (platform::IniFile) takes the line for a section
+// header: after leading blanks a "[", and a "]" somewhere after it. A
+// section must end where the reader ends it, else a delete would leave
+// lines that the reader then gives to the section before.
+bool IsSectionLine(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\v\f");
+  if (first == std::string_view::npos || line[first] != '[') return false;
+  return line.find(']', first) != std::string_view::npos;
+}
+
+// The next section line at or after `pos`, read to its line feed; other
+// lines are skipped.
 std::optional<SectionLine> NextSectionLine(const std::string& bytes, std::size_t pos) {
   while (pos < bytes.size()) {
     std::size_t lf = bytes.find('\n', pos);
     const std::size_t end = lf == std::string::npos ? bytes.size() : lf;
-    if (bytes[pos] == '[') {
-      std::size_t textEnd = end;
-      if (textEnd > pos && bytes[textEnd - 1] == '\r') --textEnd;
+    std::size_t textEnd = end;
+    if (textEnd > pos && bytes[textEnd - 1] == '\r') --textEnd;
+    if (IsSectionLine(std::string_view(bytes).substr(pos, textEnd - pos))) {
       return SectionLine{bytes.substr(pos, textEnd - pos), pos, textEnd};
     }
     if (lf == std::string::npos) break;

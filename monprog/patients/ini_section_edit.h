@@ -1,7 +1,8 @@
 #pragma once
 // Byte-wise edits of whole sections of a CR LF INI file: the patient list
 // renumbers its sections by renaming them, which the profile functions
-// cannot do. A section line is a line that begins with "["; it matches when
+// cannot do. A section line is a line that the INI reader takes for one
+// (after leading blanks a "[" and then a "]"); it matches when
 // it equals "[name]" byte for byte (the name in Windows-1251, at most 255
 // bytes), its CR dropped. The file is rewritten through a temporary file and
 // rename, so an interrupted edit leaves the old file.

@@ -92,9 +92,9 @@ bool ReadSection(OurFIO& r, const platform::IniFile& ini, unsigned n) {
 }
 
 unsigned FindIn(const platform::IniFile& ini, std::string_view name, double birth, OurFIO* found) {
-  const int count = PatientCount(ini);
+  const int last = LastListedSection(ini);
   OurFIO r;
-  for (int n = 1; n <= count; ++n) {
+  for (int n = 1; n <= last; ++n) {
     if (ReadSection(r, ini, unsigned(n)) && r.SamePatient(name, birth)) {
       if (found) *found = r;
       return unsigned(n);
@@ -106,6 +106,20 @@ unsigned FindIn(const platform::IniFile& ini, std::string_view name, double birt
 }  // namespace
 
 double OleDateDay(double oleDate) { return std::trunc(oleDate); }
+
+int LastListedSection(const platform::IniFile& ini) {
+  const int count = PatientCount(ini);
+  int last = 0;
+  for (const std::string& section : ini.SectionNames()) {
+    // Only "%u" names (no sign, no leading zero) are sections of the list.
+    if (section.empty() || section.size() > 10 || section[0] == '0' ||
+        section.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const long long n = std::stoll(section);
+    if (n <= count && n > last) last = int(n);
+  }
+  return last;
+}
 
 OurFIO::OurFIO()
     : dtBirth(Now()),
@@ -170,7 +184,8 @@ bool WriteToIni(const OurFIO& r, const std::filesystem::path& file) {
   platform::IniFile ini = platform::IniFile::Load(file);
   unsigned n = FindIn(ini, r.strName, r.dtBirth, nullptr);
   if (n == 0) {
-    n = unsigned(PatientCount(ini) + 1);
+    // In 64 bits: a damaged count may be the largest int.
+    n = unsigned(std::int64_t(PatientCount(ini)) + 1);
     ini.Set(kIniSectionParameters, kIniKeyPatientCount, std::to_string(n));
   }
   const std::string s = SectionName(n);
@@ -196,8 +211,12 @@ bool DeletePatientFromIni(const std::filesystem::path& file, std::string_view na
   if (n == 0) return false;
   if (!DeleteIniSection(file, SectionName(n))) return false;
   const int count = PatientCount(ini);
-  for (int k = int(n) + 1; k <= count; ++k)
+  const int last = LastListedSection(ini);
+  for (int k = int(n) + 1; k <= last; ++k) {
+    // A gap in the numbering has nothing to move down.
+    if (!ini.HasSection(SectionName(unsigned(k)))) continue;
     if (!RenameIniSection(file, SectionName(unsigned(k)), SectionName(unsigned(k - 1)))) return false;
+  }
   return WriteIniInt(kIniSectionParameters, kIniKeyPatientCount, count - 1, file);
 }
 

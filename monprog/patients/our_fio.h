@@ -22,6 +22,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class IniFile;
+}
+
 inline constexpr std::string_view kPatientsIniName = "Patients.ini";
 inline constexpr std::string_view kIniSectionParameters = "PARAMETERS";
 inline constexpr std::string_view kIniKeyPatientCount = "PatientCount";
@@ -89,6 +93,11 @@ bool WriteToIni(const OurFIO& record, const std::filesystem::path& file);
 // one and writes PatientCount - 1. False when the patient is not listed or a
 // raw edit fails.
 bool DeletePatientFromIni(const std::filesystem::path& file, std::string_view name, double birth);
+
+// The sections 1..PatientCount that a walk over the list must visit: up to
+// the highest of them the file holds, so that a damaged, huge PatientCount
+// costs nothing. 0 when there is none.
+int LastListedSection(const platform::IniFile& ini);
 
 // A profile value read as an int the way GetPrivateProfileInt does: an
 // optional sign and the leading decimal digits; no digits give 0.

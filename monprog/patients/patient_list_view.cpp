@@ -24,9 +24,9 @@ std::optional<double> ToDate(const platform::IniFile& ini, const std::string& s,
 
 std::vector<PatientListEntry> ReadPatientList(const std::filesystem::path& file) {
   const platform::IniFile ini = platform::IniFile::Load(file);
-  const int count = ToInt(ini.Get(kIniSectionParameters, kIniKeyPatientCount), 0);
+  const int last = LastListedSection(ini);
   std::vector<PatientListEntry> list;
-  for (int n = 1; n <= count; ++n) {
+  for (int n = 1; n <= last; ++n) {
     const std::string s = std::to_string(n);
     if (!ini.HasSection(s)) continue;
     PatientListEntry e;

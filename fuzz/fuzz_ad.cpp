@@ -1,0 +1,27 @@
+// The blood-pressure side file "ad": parse, round trip of a whole file, and
+// the clamp of the measurement times to the record.
+
+#include <algorithm>
+
+#include "fuzz/fuzz_support.h"
+#include "workstation/core/bp_list_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::InputSplitter in(data, size);
+  const SampleIndex frames = SampleIndex(in.U32() & 0x7FFFFFFF);
+  const std::span<const std::uint8_t> file = in.Rest();
+
+  BPListLoad load = ParseBPList(file);
+  if (!load.damaged) {
+    // The records come back byte for byte; the count may have been stored
+    // in a long form (4 or 12 bytes more).
+    const std::vector<std::uint8_t> again = SerializeBPList(load.list);
+    const std::size_t extra = file.size() - again.size();
+    FUZZ_CHECK(file.size() >= again.size() && (extra == 0 || extra == 4 || extra == 12));
+    const std::size_t records = load.list.size() * S_AD::kSize;
+    FUZZ_CHECK(std::equal(again.end() - std::ptrdiff_t(records), again.end(), file.end() - std::ptrdiff_t(records)));
+  }
+  ClampBPTimes(load.list, frames);
+  for (const S_AD& m : load.list) FUZZ_CHECK(m.nTime >= 0 && SampleIndex(m.nTime) <= frames);
+  return 0;
+}

@@ -1,0 +1,49 @@
+// Profile files that once made the profile target fail, kept in
+// tests/data/fuzz/: a write of one value keeps every other value. A name or
+// value holding the one byte Windows-1251 leaves unassigned (0x98) reads as
+// U+FFFD and cannot keep its byte when the file is written back as UTF-8.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/fileio.h"
+#include "platform/inifile.h"
+#include "platform/profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProfileFuzzRegression, AWriteKeepsTheOtherValues) {
+  const fs::path dir = fs::temp_directory_path() / ("profile_fuzz_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<fs::path> inputs;
+  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_TEST_DATA_DIR) / "fuzz"))
+    inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    const fs::path file = dir / "profile.ini";
+    fs::copy_file(input, file, fs::copy_options::overwrite_existing);
+    const platform::IniFile ini = platform::IniFile::Load(file);
+    platform::Profile profile(file);
+    std::vector<std::pair<std::pair<std::string, std::string>, std::string>> before;
+    for (const std::string& section : ini.SectionNames())
+      for (const std::string& key : ini.KeyNames(section))
+        before.push_back({{section, key}, profile.GetString(section, key)});
+    ASSERT_TRUE(profile.WriteInt("Added", "Value", 17));
+    EXPECT_EQ(profile.GetInt("Added", "Value", 0), 17);
+    for (const auto& [where, value] : before) {
+      if ((where.first + where.second + value).find("\xEF\xBF\xBD") != std::string::npos) continue;
+      EXPECT_EQ(profile.GetString(where.first, where.second), value) << where.first << "/" << where.second;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
