@@ -49,7 +49,7 @@ struct CuffTraceSpec {
   std::uint32_t seed = 1;
 };
 
-// Mean arterial pressure of the spec (the envelope maximum), mmHg.
+// Mean arterial pressure the trace is built around (the envelope maximum), mmHg.
 double MeanArterialPressure(const CuffTraceSpec& spec);
 // Oscillation amplitude (mmHg) the envelope gives at cuff pressure `p`.
 double EnvelopeAt(const CuffTraceSpec& spec, double p);
