@@ -34,6 +34,13 @@ std::vector<int> ToolbarIds(QToolBar* bar) {
 
 bool CalcIdle(CMainFrame& f) { return !f.CalculationRunning() && !f.TimerRunning(IDT_MERGE); }
 
+// Opens `record` and waits until its calculation has started and ended.
+bool OpenAndCalculate(StartedApp& s, const fs::path& record) {
+  CMainFrame& f = *s.app->MainFrame();
+  return s.app->OpenDocumentFile(record) && WaitUntil([&] { return f.CalcGeneration() != 0; }) &&
+         WaitUntil([&] { return CalcIdle(f); });
+}
+
 // Answers every question with Yes and keeps what was asked.
 struct Answers {
   std::vector<gui::MessageRequest> asked;
@@ -196,9 +203,7 @@ TEST(MainFrame, BackgroundThreadsRunAfterTheCalculationAndStopWithTheWindow) {
   BackgroundThreads workers;
   StartedApp s(box, &workers);
   CMainFrame& f = *s.app->MainFrame();
-  ASSERT_TRUE(s.app->OpenDocumentFile(record));
-  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));
-  ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
+  ASSERT_TRUE(OpenAndCalculate(s, record));
   f.StartFonRefresh(0);
   EXPECT_TRUE(workers.FonRefreshRunning());
 
@@ -226,9 +231,7 @@ TEST(MainFrame, StripKeepsAScalePerTabAndLettersOnTheTypesTab) {
   Answers answers;
   StartedApp s(box);
   CMainFrame& f = *s.app->MainFrame();
-  ASSERT_TRUE(s.app->OpenDocumentFile(record));
-  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));
-  ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
+  ASSERT_TRUE(OpenAndCalculate(s, record));
   auto* strip = dynamic_cast<CViewLenta*>(f.Shared().lenta);
   auto* pane = dynamic_cast<CViewFRM_Lenta*>(f.ObjectWnd(CMainFrame::kStripPane));
   ASSERT_TRUE(strip && pane);
