@@ -1,6 +1,8 @@
 #include "monprog/patients/our_fio.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -184,9 +186,17 @@ bool WriteToIni(const OurFIO& r, const std::filesystem::path& file) {
   platform::IniFile ini = platform::IniFile::Load(file);
   unsigned n = FindIn(ini, r.strName, r.dtBirth, nullptr);
   if (n == 0) {
-    // In 64 bits: a damaged count may be the largest int.
-    n = unsigned(std::int64_t(PatientCount(ini)) + 1);
-    ini.Set(kIniSectionParameters, kIniKeyPatientCount, std::to_string(n));
+    // A damaged count must not hide the new patient: below 0 it counts as
+    // 0, and at the end of the int range (where count + 1 would read back
+    // negative) the patient goes after the last section there and the
+    // count stays.
+    const int count = std::max(PatientCount(ini), 0);
+    if (count == std::numeric_limits<int>::max()) {
+      n = unsigned(LastListedSection(ini) + 1);
+    } else {
+      n = unsigned(count + 1);
+      ini.Set(kIniSectionParameters, kIniKeyPatientCount, std::to_string(n));
+    }
   }
   const std::string s = SectionName(n);
   ini.Set(s, kIniKeyPatientName, r.strName);
