@@ -56,7 +56,7 @@ TEST(PatientListFuzzRegression, AddAndDeleteLeaveTheOtherPatients) {
 
 TEST(PatientListFuzzRegression, HugePatientCountWalksOnlyTheSectionsThere) {
   const fs::path file = fs::path(VELMORA_TEST_DATA_DIR) / "fuzz" / "huge-patient-count.ini";
-  EXPECT_EQ(LastListedSection(platform::IniFile::Load(file)), 1);
+  EXPECT_EQ(ListedSections(platform::IniFile::Load(file)), std::vector<unsigned>{1});
   EXPECT_EQ(ReadPatientList(file).size(), 1u);
   EXPECT_EQ(FindPatientInIni(file, "B", 0.0), 0u);  // returns at once
 }
