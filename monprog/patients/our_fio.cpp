@@ -187,16 +187,18 @@ bool WriteToIni(const OurFIO& r, const std::filesystem::path& file) {
   platform::IniFile ini = platform::IniFile::Load(file);
   unsigned n = FindIn(ini, r.strName, r.dtBirth, nullptr);
   if (n == 0) {
-    // A damaged count must not hide the new patient: below 0 it counts as
-    // 0, and at the end of the int range (where count + 1 would read back
-    // negative) the patient goes after the last section there and the
-    // count stays.
+    // A damaged count must neither hide the new patient nor write it over
+    // a section the file holds beyond the count: below 0 it counts as 0;
+    // the new section is the first free number after it; at the end of the
+    // int range (where count + 1 would read back negative) the patient
+    // goes after the last section there and the count stays.
     const int count = std::max(PatientCount(ini), 0);
     if (count == std::numeric_limits<int>::max()) {
       const std::vector<unsigned> listed = ListedSections(ini);
       n = listed.empty() ? 1u : listed.back() + 1;
     } else {
       n = unsigned(count + 1);
+      while (n < unsigned(std::numeric_limits<int>::max()) && ini.HasSection(SectionName(n))) ++n;
       ini.Set(kIniSectionParameters, kIniKeyPatientCount, std::to_string(n));
     }
   }

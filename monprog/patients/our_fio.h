@@ -87,8 +87,9 @@ unsigned FindPatientInIni(const std::filesystem::path& file, std::string_view na
 
 // Writes the record's 13 keys into its section (found by identity), or into
 // a new section PatientCount + 1, which becomes the new PatientCount (a
-// negative count counts as 0; at the largest int the section after the
-// last one there is taken and the count stays).
+// negative count counts as 0, and a section the file already holds beyond
+// the count is skipped, not written over; at the largest int the section
+// after the last one there is taken and the count stays).
 bool WriteToIni(const OurFIO& record, const std::filesystem::path& file);
 
 // Deletes the patient's section, renumbers the sections after it down by
