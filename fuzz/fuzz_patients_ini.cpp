@@ -2,6 +2,7 @@
 // list read and edit it. Adding a patient and deleting it again must leave
 // every patient the file held readable as before.
 
+#include <algorithm>
 #include <map>
 
 #include "fuzz/fuzz_support.h"
@@ -40,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const PatientListEntry& e : ReadPatientList(file)) FUZZ_CHECK(e.nSection >= 1);
   const std::map<unsigned, Snapshot> before = ReadAll(file);
-  const int count = platform::GetPrivateProfileInt("PARAMETERS", "PatientCount", 0, file);
-  if (!before.empty() && int(before.begin()->first) <= count) {
+  // The first patient of a listed section is found by the look-up.
+  const std::vector<unsigned> listed = ListedSections(platform::IniFile::Load(file));
+  if (!before.empty() && std::find(listed.begin(), listed.end(), before.begin()->first) != listed.end()) {
     const Snapshot& first = before.begin()->second;
     OurFIO found;
     FUZZ_CHECK(FindPatientInIni(file, first.name, first.birth, &found) != 0);

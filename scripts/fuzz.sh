@@ -4,11 +4,12 @@
 # and runs every target, several at once. Prints per target the executions
 # and the findings; exits non-zero when any target found something.
 #
-#   scripts/fuzz.sh [--time SECONDS] [--runs N] [--jobs N] [--no-build] [target ...]
+#   scripts/fuzz.sh [--time SECONDS] [--runs N] [--jobs N] [--no-build] [--report] [target ...]
 #
-#   --time   seconds per target (default 600)
-#   --runs   executions per target; the run ends at whichever limit comes first
-#   --jobs   targets run at once (default: half the cores, at most 6)
+#   --time     seconds per target (default 600)
+#   --runs     executions per target; the run ends at whichever limit comes first
+#   --jobs     targets run at once (default: half the cores, at most 6)
+#   --report   only print the table of the last run
 #
 # The working corpus of each target grows in build-fuzz/corpus/<target>;
 # an input that fails is kept in build-fuzz/findings/<target>/ with its log.
@@ -21,6 +22,7 @@ runs=0
 cores=$(nproc)
 jobs=$(( cores / 2 > 6 ? 6 : (cores / 2 > 0 ? cores / 2 : 1) ))
 build=1
+report=0
 targets=()
 while (($#)); do
   case "$1" in
@@ -28,7 +30,8 @@ while (($#)); do
     --runs) runs="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --no-build) build=0; shift ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    --report) report=1; build=0; shift ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -45,28 +48,30 @@ if ((build)); then
 fi
 if ((${#targets[@]} == 0)); then mapfile -t targets < "$dir/fuzz_targets.txt"; fi
 
-rm -rf "$dir/seeds"
-ASAN_OPTIONS=detect_leaks=0 "$dir/fuzz/fuzz_seeds" "$dir/seeds"
+if ((!report)); then
+  rm -rf "$dir/seeds"
+  ASAN_OPTIONS=detect_leaks=0 "$dir/fuzz/fuzz_seeds" "$dir/seeds"
 
-run_one() {
-  local t="$1" corpus="$dir/corpus/$1" findings="$dir/findings/$1"
-  mkdir -p "$corpus" "$findings"
-  local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-              -artifact_prefix="$findings/")
-  ((runs > 0)) && args+=(-runs="$runs")
-  # The seeds set the largest input length; allow growth beyond it.
-  local largest
-  largest=$(find "$dir/seeds/$t" -type f -printf '%s\n' 2>/dev/null | sort -n | tail -1)
-  args+=(-max_len=$(( ${largest:-4096} + 4096 )))
-  ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$dir/fuzz/$t" "${args[@]}" "$corpus" "$dir/seeds/$t" > "$findings/log.txt" 2>&1 || true
-}
-export -f run_one
-export dir seconds runs
+  run_one() {
+    local t="$1" corpus="$dir/corpus/$1" findings="$dir/findings/$1"
+    mkdir -p "$corpus" "$findings"
+    local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+                -artifact_prefix="$findings/")
+    ((runs > 0)) && args+=(-runs="$runs")
+    # The seeds set the largest input length; allow growth beyond it.
+    local largest
+    largest=$(find "$dir/seeds/$t" -type f -printf '%s\n' 2>/dev/null | sort -n | tail -1)
+    args+=(-max_len=$(( ${largest:-4096} + 4096 )))
+    ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$dir/fuzz/$t" "${args[@]}" "$corpus" "$dir/seeds/$t" > "$findings/log.txt" 2>&1 || true
+  }
+  export -f run_one
+  export dir seconds runs
 
-start=$(date +%s)
-printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
-elapsed=$(( $(date +%s) - start ))
+  start=$(date +%s)
+  printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+  echo "wall time: $(( $(date +%s) - start )) s"
+fi
 
 # Scratch folders of target processes that died on a finding (the living
 # remove their own at exit).
@@ -80,14 +85,14 @@ status=0
 printf '%-22s %14s %9s %9s\n' target executions seconds findings
 for t in "${targets[@]}"; do
   log="$dir/findings/$t/log.txt"
-  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
-  found=$(find "$dir/findings/$t" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' \
+  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" 2>/dev/null | awk '{print $2}' | tail -1 || true)
+  found=$(find "$dir/findings/$t" -maxdepth 1 -type f 2>/dev/null \( -name 'crash-*' -o -name 'leak-*' \
           -o -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' \) | wc -l)
   if [ -z "$execs" ]; then
     found=$((found > 0 ? found : 1))
     execs="-"
   fi
-  secs=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | awk '{print $5}' | tail -1)
+  secs=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" 2>/dev/null | awk '{print $5}' | tail -1 || true)
   printf '%-22s %14s %9s %9s\n' "$t" "$execs" "${secs:--}" "$found"
   if ((found > 0)); then
     status=1
@@ -95,5 +100,4 @@ for t in "${targets[@]}"; do
     grep -m3 -E 'ERROR|runtime error|check failed|Test unit written' "$log" | sed 's/^/  /' >&2 || true
   fi
 done
-echo "wall time: ${elapsed} s"
 exit $status

@@ -1,6 +1,8 @@
 #include "monprog/patients/our_fio.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -92,12 +94,11 @@ bool ReadSection(OurFIO& r, const platform::IniFile& ini, unsigned n) {
 }
 
 unsigned FindIn(const platform::IniFile& ini, std::string_view name, double birth, OurFIO* found) {
-  const int last = LastListedSection(ini);
   OurFIO r;
-  for (int n = 1; n <= last; ++n) {
-    if (ReadSection(r, ini, unsigned(n)) && r.SamePatient(name, birth)) {
+  for (const unsigned n : ListedSections(ini)) {
+    if (ReadSection(r, ini, n) && r.SamePatient(name, birth)) {
       if (found) *found = r;
-      return unsigned(n);
+      return n;
     }
   }
   return 0;
@@ -107,18 +108,20 @@ unsigned FindIn(const platform::IniFile& ini, std::string_view name, double birt
 
 double OleDateDay(double oleDate) { return std::trunc(oleDate); }
 
-int LastListedSection(const platform::IniFile& ini) {
+std::vector<unsigned> ListedSections(const platform::IniFile& ini) {
   const int count = PatientCount(ini);
-  int last = 0;
+  std::vector<unsigned> sections;
   for (const std::string& section : ini.SectionNames()) {
     // Only "%u" names (no sign, no leading zero) are sections of the list.
     if (section.empty() || section.size() > 10 || section[0] == '0' ||
         section.find_first_not_of("0123456789") != std::string::npos)
       continue;
     const long long n = std::stoll(section);
-    if (n <= count && n > last) last = int(n);
+    if (n <= count) sections.push_back(unsigned(n));
   }
-  return last;
+  std::sort(sections.begin(), sections.end());
+  sections.erase(std::unique(sections.begin(), sections.end()), sections.end());
+  return sections;
 }
 
 OurFIO::OurFIO()
@@ -184,9 +187,20 @@ bool WriteToIni(const OurFIO& r, const std::filesystem::path& file) {
   platform::IniFile ini = platform::IniFile::Load(file);
   unsigned n = FindIn(ini, r.strName, r.dtBirth, nullptr);
   if (n == 0) {
-    // In 64 bits: a damaged count may be the largest int.
-    n = unsigned(std::int64_t(PatientCount(ini)) + 1);
-    ini.Set(kIniSectionParameters, kIniKeyPatientCount, std::to_string(n));
+    // A damaged count must neither hide the new patient nor write it over
+    // a section the file holds beyond the count: below 0 it counts as 0;
+    // the new section is the first free number after it; at the end of the
+    // int range (where count + 1 would read back negative) the patient
+    // goes after the last section there and the count stays.
+    const int count = std::max(PatientCount(ini), 0);
+    if (count == std::numeric_limits<int>::max()) {
+      const std::vector<unsigned> listed = ListedSections(ini);
+      n = listed.empty() ? 1u : listed.back() + 1;
+    } else {
+      n = unsigned(count + 1);
+      while (n < unsigned(std::numeric_limits<int>::max()) && ini.HasSection(SectionName(n))) ++n;
+      ini.Set(kIniSectionParameters, kIniKeyPatientCount, std::to_string(n));
+    }
   }
   const std::string s = SectionName(n);
   ini.Set(s, kIniKeyPatientName, r.strName);
@@ -211,11 +225,11 @@ bool DeletePatientFromIni(const std::filesystem::path& file, std::string_view na
   if (n == 0) return false;
   if (!DeleteIniSection(file, SectionName(n))) return false;
   const int count = PatientCount(ini);
-  const int last = LastListedSection(ini);
-  for (int k = int(n) + 1; k <= last; ++k) {
-    // A gap in the numbering has nothing to move down.
-    if (!ini.HasSection(SectionName(unsigned(k)))) continue;
-    if (!RenameIniSection(file, SectionName(unsigned(k)), SectionName(unsigned(k - 1)))) return false;
+  // Every listed section after it moves down by one (a gap in the
+  // numbering has nothing to move).
+  for (const unsigned k : ListedSections(ini)) {
+    if (k <= n) continue;
+    if (!RenameIniSection(file, SectionName(k), SectionName(k - 1))) return false;
   }
   return WriteIniInt(kIniSectionParameters, kIniKeyPatientCount, count - 1, file);
 }

@@ -86,7 +86,10 @@ unsigned FindPatientInIni(const std::filesystem::path& file, std::string_view na
                           OurFIO* found = nullptr);
 
 // Writes the record's 13 keys into its section (found by identity), or into
-// a new section PatientCount + 1, which becomes the new PatientCount.
+// a new section PatientCount + 1, which becomes the new PatientCount (a
+// negative count counts as 0, and a section the file already holds beyond
+// the count is skipped, not written over; at the largest int the section
+// after the last one there is taken and the count stays).
 bool WriteToIni(const OurFIO& record, const std::filesystem::path& file);
 
 // Deletes the patient's section, renumbers the sections after it down by
@@ -94,10 +97,10 @@ bool WriteToIni(const OurFIO& record, const std::filesystem::path& file);
 // raw edit fails.
 bool DeletePatientFromIni(const std::filesystem::path& file, std::string_view name, double birth);
 
-// The sections 1..PatientCount that a walk over the list must visit: up to
-// the highest of them the file holds, so that a damaged, huge PatientCount
-// costs nothing. 0 when there is none.
-int LastListedSection(const platform::IniFile& ini);
+// The numbers of the sections 1..PatientCount that the file holds, in
+// ascending order: a walk over the list visits these, so that a damaged,
+// huge PatientCount (or a lone high section) costs nothing.
+std::vector<unsigned> ListedSections(const platform::IniFile& ini);
 
 // A profile value read as an int the way GetPrivateProfileInt does: an
 // optional sign and the leading decimal digits; no digits give 0.

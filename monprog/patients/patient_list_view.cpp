@@ -24,13 +24,11 @@ std::optional<double> ToDate(const platform::IniFile& ini, const std::string& s,
 
 std::vector<PatientListEntry> ReadPatientList(const std::filesystem::path& file) {
   const platform::IniFile ini = platform::IniFile::Load(file);
-  const int last = LastListedSection(ini);
   std::vector<PatientListEntry> list;
-  for (int n = 1; n <= last; ++n) {
+  for (const unsigned n : ListedSections(ini)) {
     const std::string s = std::to_string(n);
-    if (!ini.HasSection(s)) continue;
     PatientListEntry e;
-    e.nSection = unsigned(n);
+    e.nSection = n;
     e.nMonitorNumber = ToInt(ini.Get(s, kIniKeyMonitorNumber), 0);
     e.strName = ini.Get(s, kIniKeyPatientName).value_or("");
     e.nSex = ToInt(ini.Get(s, kIniKeyPatientSex), 0);

@@ -46,8 +46,7 @@ TEST(PatientListFuzzRegression, AddAndDeleteLeaveTheOtherPatients) {
     added.strName = "Added Patient";
     added.dtBirth = 20000.0;
     ASSERT_TRUE(WriteToIni(added, file));
-    // A count at the end of the int range cannot list one more patient.
-    if (FindPatientInIni(file, added.strName, added.dtBirth) == 0) continue;
+    ASSERT_NE(FindPatientInIni(file, added.strName, added.dtBirth), 0u);
     ASSERT_TRUE(DeletePatientFromIni(file, added.strName, added.dtBirth));
     EXPECT_EQ(FindPatientInIni(file, added.strName, added.dtBirth), 0u);
     EXPECT_EQ(Names(file), before);
@@ -57,7 +56,7 @@ TEST(PatientListFuzzRegression, AddAndDeleteLeaveTheOtherPatients) {
 
 TEST(PatientListFuzzRegression, HugePatientCountWalksOnlyTheSectionsThere) {
   const fs::path file = fs::path(VELMORA_TEST_DATA_DIR) / "fuzz" / "huge-patient-count.ini";
-  EXPECT_EQ(LastListedSection(platform::IniFile::Load(file)), 1);
+  EXPECT_EQ(ListedSections(platform::IniFile::Load(file)), std::vector<unsigned>{1});
   EXPECT_EQ(ReadPatientList(file).size(), 1u);
   EXPECT_EQ(FindPatientInIni(file, "B", 0.0), 0u);  // returns at once
 }
