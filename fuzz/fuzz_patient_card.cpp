@@ -32,12 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(patient.nWeight >= 5 && patient.nWeight <= 240);
   (void)patient.Name();
 
-  // A name stored again through the card's setter reads back the same (the
-  // one byte Windows-1251 leaves unassigned, 0x98, reads as U+FFFD and
-  // cannot come back).
+  // A name stored again through the card's setter reads back the same.
   PatientCard copy = card;
   const std::string name = card.Name();
-  if (card.NameBytes().find('\x98') == std::string::npos && copy.SetName(name))
-    FUZZ_CHECK(copy.Name() == name);
+  if (copy.SetName(name)) FUZZ_CHECK(copy.Name() == name);
   return 0;
 }

@@ -32,13 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ini.HasSection("Fuzz Added")) return 0;
   if (!profile.WriteInt("Fuzz Added", "Value", 17)) return 0;
   FUZZ_CHECK(profile.GetInt("Fuzz Added", "Value", 0) == 17);
-  // The file is written back as UTF-8; a name or value holding the one
-  // byte Windows-1251 leaves unassigned (0x98, read as U+FFFD) cannot keep
-  // its bytes, so only the others are compared.
-  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  for (const auto& [where, value] : before) {
-    if ((where.first + where.second + value).find(kReplacement) != std::string::npos) continue;
-    FUZZ_CHECK(profile.GetString(where.first, where.second) == value);
-  }
+  // The file is written back as UTF-8; every other value reads back as it was.
+  for (const auto& [where, value] : before) FUZZ_CHECK(profile.GetString(where.first, where.second) == value);
   return 0;
 }

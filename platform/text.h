@@ -11,7 +11,8 @@
 
 namespace platform {
 
-// Windows-1251 bytes to UTF-8. The one unassigned byte (0x98) becomes U+FFFD.
+// Windows-1251 bytes to UTF-8. The one unassigned byte (0x98) becomes the
+// control code U+0098, so every byte string converts back unchanged.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
 // UTF-8 to Windows-1251 bytes. A character with no 1251 form, and any

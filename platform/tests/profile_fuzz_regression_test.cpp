@@ -1,7 +1,6 @@
 // Profile files that once made the profile target fail, kept in
-// tests/data/fuzz/: a write of one value keeps every other value. A name or
-// value holding the one byte Windows-1251 leaves unassigned (0x98) reads as
-// U+FFFD and cannot keep its byte when the file is written back as UTF-8.
+// tests/data/fuzz/: a write of one value keeps every other value, whatever
+// bytes of Windows-1251 they hold.
 
 #include <gtest/gtest.h>
 
@@ -38,10 +37,8 @@ TEST(ProfileFuzzRegression, AWriteKeepsTheOtherValues) {
         before.push_back({{section, key}, profile.GetString(section, key)});
     ASSERT_TRUE(profile.WriteInt("Added", "Value", 17));
     EXPECT_EQ(profile.GetInt("Added", "Value", 0), 17);
-    for (const auto& [where, value] : before) {
-      if ((where.first + where.second + value).find("\xEF\xBF\xBD") != std::string::npos) continue;
+    for (const auto& [where, value] : before)
       EXPECT_EQ(profile.GetString(where.first, where.second), value) << where.first << "/" << where.second;
-    }
   }
   fs::remove_all(dir);
 }

@@ -67,14 +67,13 @@ TEST(Cp1251, NonLettersKeepTheirCase) {
   }
 }
 
-TEST(Cp1251, EveryAssignedByteRoundTripsThroughUtf8) {
+TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
   std::string all;
-  for (int b = 1; b < 256; ++b)
-    if (b != 0x98) all += static_cast<char>(b);
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   const std::string utf8 = Cp1251ToUtf8(all);
   EXPECT_EQ(Utf8ToCp1251(utf8), all);
   EXPECT_EQ(Cp1251ToUtf8("\x88\xB9"), "€№");
-  EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
+  EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xC2\x98");  // the unassigned byte as its control code
 }
 
 TEST(Cp1251, CharactersWithoutFormAndMalformedUtf8BecomeReplacement) {
