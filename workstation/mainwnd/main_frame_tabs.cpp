@@ -155,6 +155,13 @@ std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, co
     case kNotifyFonDone:
       if (m.generation == 0 || m.generation != m_nFonGeneration) break;  // a stopped refresh
       m_workers->ApplyFonResult(*m_pDoc, m.payload);
+      m_pDoc->ApplyPauseThresholds();
+      if (m_nCurTab == 4) {
+        // The refresh cleared the P-Q pass: it runs again for the tab shown.
+        RaschetPQ(*m_pDoc);
+        for (int id : {24, 25})
+          if (QWidget* w = ObjectWnd(id)) w->update();
+      }
       break;
     case kNotifyShabStart:
       if (m.generation != m_nShanlonGeneration || m.generation == 0) break;
