@@ -4,7 +4,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "workstation/core/builtin_messages.h"
-#include "workstation/core/format_specifiers.h"
+#include "workstation/core/printf_formats.h"
 #include "workstation/core/text_catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

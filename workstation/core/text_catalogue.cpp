@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "workstation/core/builtin_messages.h"
-#include "workstation/core/format_specifiers.h"
+#include "workstation/core/printf_formats.h"
 
 namespace {
 

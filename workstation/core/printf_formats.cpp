@@ -1,4 +1,4 @@
-#include "workstation/core/format_specifiers.h"
+#include "workstation/core/printf_formats.h"
 
 namespace {
 
