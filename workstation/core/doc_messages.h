@@ -11,6 +11,8 @@ inline constexpr std::uint32_t UWM_POSITION = platform::WM_USER + 5;
 // To the views: beats were added (wParam 0, lParam 111 after the lists were
 // emptied).
 inline constexpr std::uint32_t UWM_BEATS_ADDED = platform::WM_USER + 13;
+// To every view: the display filters changed (wParam 0, lParam 0).
+inline constexpr std::uint32_t UWM_FILTERS_CHANGED = platform::WM_USER + 6;
 // To the frame: calculate the whole record (wParam 0), calculation done
 // (wParam 1111).
 inline constexpr std::uint32_t UWM_CALC = platform::WM_USER + 101;
@@ -19,6 +21,8 @@ inline constexpr std::int64_t kPositionAfterOpen = -1;
 inline constexpr std::int64_t kBeatsEmptied = 111;
 
 // Document commands.
+inline constexpr int ID_ISO_FILTER = 32782;         // "Стабилизация изолинии"
+inline constexpr int ID_MIO_FILTER = 32783;         // "Фильтрация мышечных помех"
 inline constexpr int ID_MARK_ARTEFACT = 32840;       // "Артефакт"
 inline constexpr int ID_MIN_NN = 32805;              // "Минимальный N-N"
 inline constexpr int ID_MAX_NN = 32806;              // "Максимальный N-N "

@@ -75,6 +75,13 @@ void CQuorvelDoc::InitMarkTypes() {
 
 bool CQuorvelDoc::OnCommand(int commandId) {
   switch (commandId) {
+    case ID_ISO_FILTER:
+    case ID_MIO_FILTER: {
+      int& flag = commandId == ID_ISO_FILTER ? m_bIsoFilter : m_bMioFilter;
+      flag = flag ? 0 : 1;
+      SendToViews(UWM_FILTERS_CHANGED, 0, 0);
+      return true;
+    }
     case ID_MARK_ARTEFACT:
       OnMarkArtefact();
       return true;

@@ -161,6 +161,13 @@ void CMainFrame::RegisterCommands() {
     OnCommandId(id, [this, id] { m_pDoc->OnCommand(id); });
     OnUpdateId(id, [this, id](gui::CommandUi& ui) { ui.Enable(m_pDoc->OnUpdateExport(id)); });
   }
+  for (int id : {ID_ISO_FILTER, ID_MIO_FILTER}) {
+    OnCommandId(id, [this, id] { m_pDoc->OnCommand(id); });
+    OnUpdateId(id, [this, id](gui::CommandUi& ui) {
+      ui.Enable(m_pDoc->HasRecord());
+      ui.SetCheck((id == ID_ISO_FILTER ? m_pDoc->m_bIsoFilter : m_pDoc->m_bMioFilter) != 0);
+    });
+  }
   OnCommandId(ID_EXPORT_HRV5MIN, [this] { OnExportHRV5Min(*m_pDoc); });
   OnUpdateId(ID_EXPORT_HRV5MIN, [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->OnUpdateExport(ID_EXPORT_HRV5MIN)); });
   for (int id = ID_ST1_MIN; id <= ID_SUPRA_MAX; ++id) {

@@ -11,8 +11,6 @@
 inline constexpr std::uint32_t UWM_BAR_COMMAND = platform::WM_USER + 3;
 // To a hosted view: refresh the enables of the pane's bar.
 inline constexpr std::uint32_t UWM_BAR_UPDATE = platform::WM_USER + 4;
-// To every view: the display filters changed.
-inline constexpr std::uint32_t UWM_FILTERS_CHANGED = platform::WM_USER + 6;
 // To the strip pane: caliper readout (microvolts, milliseconds; -1 clears).
 inline constexpr std::uint32_t UWM_CALIPER = platform::WM_USER + 7;
 // To the strip: the QRS type dialog closed, leave the QRS edit mode.

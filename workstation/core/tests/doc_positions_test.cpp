@@ -152,3 +152,22 @@ TEST_F(OpenRecord, ExtremeCommandsMoveToTheStoredExtreme) {
   EXPECT_EQ(strip.selection.nDur, 5200);
   EXPECT_EQ(strip.repaints, 1);
 }
+
+TEST_F(OpenRecord, FilterCommandsFlipTheirFlagAndTellTheViews) {
+  Open(100000);
+  FakeView view;
+  h.doc->AddView(&view);
+  EXPECT_TRUE(h.doc->OnCommand(ID_ISO_FILTER));
+  EXPECT_EQ(h.doc->m_bIsoFilter, 1);
+  EXPECT_EQ(h.doc->m_bMioFilter, 0);
+  EXPECT_TRUE(h.doc->OnCommand(ID_MIO_FILTER));
+  EXPECT_TRUE(h.doc->OnCommand(ID_ISO_FILTER));
+  EXPECT_EQ(h.doc->m_bIsoFilter, 0);
+  EXPECT_EQ(h.doc->m_bMioFilter, 1);
+  ASSERT_EQ(view.received.size(), 3u);
+  for (const platform::WindowMessage& m : view.received) {
+    EXPECT_EQ(m.code, UWM_FILTERS_CHANGED);
+    EXPECT_EQ(m.wParam, 0);
+    EXPECT_EQ(m.lParam, 0);
+  }
+}
