@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "workstation/core/pane_frame.h"
 #include "workstation/mainwnd/layout_rules.h"
+#include "workstation/views/pane_frame.h"
 #include "workstation/views/strip_host.h"
 
 class CDlgViewBar;
