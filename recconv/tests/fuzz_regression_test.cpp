@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/fileio.h"
+#include "platform/testing/kept_inputs.h"
 #include "recconv/monitor_file.h"
 #include "recconv/recconv_run.h"
 #include "recconv/record_patient.h"
@@ -22,19 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> FuzzInputs(std::string_view extension) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_TEST_DATA_DIR) / "fuzz"))
-    if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 TEST(RecconvFuzzRegression, EveryKeptInputConvertsOrIsRefused) {
   const fs::path dir = fs::temp_directory_path() / ("recconv_fuzz_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::vector<fs::path> inputs = FuzzInputs(".ecg");
+  const std::vector<fs::path> inputs = testing_support::KeptFuzzInputs(".ecg");
   ASSERT_FALSE(inputs.empty());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());
@@ -52,7 +45,7 @@ TEST(RecconvFuzzRegression, EveryKeptInputConvertsOrIsRefused) {
 }
 
 TEST(RecconvFuzzRegression, EveryKeptCardGivesASoundPatientBlock) {
-  const std::vector<fs::path> inputs = FuzzInputs(".card");
+  const std::vector<fs::path> inputs = testing_support::KeptFuzzInputs(".card");
   ASSERT_FALSE(inputs.empty());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());

@@ -12,6 +12,7 @@
 #include "monprog/patients/our_fio.h"
 #include "monprog/patients/patient_list_view.h"
 #include "platform/inifile.h"
+#include "platform/testing/kept_inputs.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ TEST(PatientListFuzzRegression, AddAndDeleteLeaveTheOtherPatients) {
   const fs::path dir = fs::temp_directory_path() / ("patients_fuzz_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  std::vector<fs::path> inputs;
-  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_TEST_DATA_DIR) / "fuzz"))
-    inputs.push_back(entry.path());
-  std::sort(inputs.begin(), inputs.end());
+  const std::vector<fs::path> inputs = testing_support::KeptFuzzInputs();
   ASSERT_FALSE(inputs.empty());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/fileio.h"
+#include "platform/testing/kept_inputs.h"
 #include "workstation/core/analysis_state.h"
 #include "workstation/core/bp_list_file.h"
 
@@ -15,18 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> Inputs(std::string_view extension) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_TEST_DATA_DIR) / "fuzz"))
-    if (entry.path().extension() == extension) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // Counts in the long forms (FF FF + u32, FF FF FF FF FF FF + u64) are
 // valid; a store writes them short.
 TEST(SideFileFuzzRegression, AnalysisStateFilesReadWholeAndStoreTheSameRecords) {
-  const auto inputs = Inputs(".z2");
+  const auto inputs = testing_support::KeptFuzzInputs(".z2");
   ASSERT_FALSE(inputs.empty());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());
@@ -44,7 +37,7 @@ TEST(SideFileFuzzRegression, AnalysisStateFilesReadWholeAndStoreTheSameRecords) 
 }
 
 TEST(SideFileFuzzRegression, BloodPressureFilesReadWholeAndStoreTheSameRecords) {
-  const auto inputs = Inputs(".ad");
+  const auto inputs = testing_support::KeptFuzzInputs(".ad");
   ASSERT_FALSE(inputs.empty());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());
