@@ -6,6 +6,22 @@
 namespace {
 constexpr int kLeads = ShabTemplate::kLeads;
 constexpr int kUsed = ShabTemplate::kSamplesUsed;
+
+// Folds a beat's window into a slot: plain sums up to 16 beats, then an
+// exponential average with weight 15/16 for the slot.
+void FoldInto(ShabTemplate& slot, const ShabTemplate& work) {
+  for (int l = 0; l < kLeads; ++l) {
+    slot.nCachedSum[l] = ShabTemplate::kStale;
+    std::int32_t* v = slot.nAccum[l];
+    const std::int32_t* w = work.nAccum[l];
+    if (slot.nCount < 16) {
+      for (int j = 0; j < kUsed; ++j) v[j] += w[j];
+    } else {
+      for (int j = 0; j < kUsed; ++j) v[j] = w[j] + ((v[j] * 15) >> 4);
+    }
+  }
+  ++slot.nCount;
+}
 }  // namespace
 
 void CShabMatcher::Reset() {
@@ -91,17 +107,7 @@ void CShabMatcher::AddToTemplate(ShabTemplate& slot, const ShabTemplate& work) c
     ++slot.nCount;
     return;
   }
-  for (int l = 0; l < kLeads; ++l) {
-    slot.nCachedSum[l] = ShabTemplate::kStale;
-    std::int32_t* v = slot.nAccum[l];
-    const std::int32_t* w = work.nAccum[l];
-    if (slot.nCount < 16) {
-      for (int j = 0; j < kUsed; ++j) v[j] += w[j];
-    } else {
-      for (int j = 0; j < kUsed; ++j) v[j] = w[j] + ((v[j] * 15) >> 4);
-    }
-  }
-  ++slot.nCount;
+  FoldInto(slot, work);
 }
 
 void CShabMatcher::AddSignalToTemplate(ShabTemplate& slot, const QrsBeatRecord& record) {
@@ -109,19 +115,8 @@ void CShabMatcher::AddSignalToTemplate(ShabTemplate& slot, const QrsBeatRecord& 
     ++slot.nCount;
     return;
   }
-  ShabTemplate& work = m_work;
-  BuildBeatWindow(record, work);
-  for (int l = 0; l < kLeads; ++l) {
-    slot.nCachedSum[l] = ShabTemplate::kStale;
-    std::int32_t* v = slot.nAccum[l];
-    const std::int32_t* w = work.nAccum[l];
-    if (slot.nCount < 16) {
-      for (int j = 0; j < kUsed; ++j) v[j] += w[j];
-    } else {
-      for (int j = 0; j < kUsed; ++j) v[j] = w[j] + ((v[j] * 15) >> 4);
-    }
-  }
-  ++slot.nCount;
+  BuildBeatWindow(record, m_work);
+  FoldInto(slot, m_work);
 }
 
 void CShabMatcher::RemoveFromTemplate(ShabTemplate& slot) const {
