@@ -16,7 +16,6 @@ class CFilterMovingSum {
     m_sum = 0;
     m_index = 0;
     m_n = n;
-    m_half = n / 2;
   }
 
   int Process(int x) {
@@ -32,7 +31,6 @@ class CFilterMovingSum {
   int m_ring[kRing] = {};
   int m_index = 0;
   int m_n = 0;
-  int m_half = 0;
   int m_sum = 0;
 };
 
