@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 namespace ecgsynth {
 
@@ -224,6 +226,15 @@ std::string FormatTruth(const Schedule& schedule) {
     out += std::to_string(b.cls);
     out += '\n';
   }
+  for (std::size_t i = 0; i < schedule.beats.size(); ++i) {
+    const TruthBeat& b = schedule.beats[i];
+    const WaveBounds w = BeatWaves(schedule.beats, i);
+    const auto frame = [&](int offset) {
+      return offset == WaveBounds::kNoWave ? std::string("-") : std::to_string(b.pos + offset);
+    };
+    out += "wave " + std::to_string(b.pos) + ' ' + frame(w.pOn) + ' ' + frame(w.pOff) + ' ' + frame(w.qrsOn) +
+           ' ' + frame(w.qrsOff) + ' ' + frame(w.tEnd) + '\n';
+  }
   for (const Episode& e : schedule.episodes) {
     out += "episode ";
     out += EpisodeName(e.kind);
@@ -245,23 +256,46 @@ namespace {
 
 using ShapeKey = int;  // class * 1000 + af * 500 + R-R bucket
 
-std::unique_ptr<float[]> MakeShape(int cls, bool af, double rr) {
+// The bumps of one beat in drawing order: the P wave (when there is one),
+// the complex, and last the T wave.
+struct BeatBumps {
   std::vector<Bump> bumps;
-  const double tPeak = 0.16 + 0.12 * std::sqrt(std::clamp(rr, 0.3, 2.5));
+  bool hasP = false;
   const double* lead = kNormalLead;
+};
+
+BeatBumps MakeBumps(int cls, bool af, double rr) {
+  BeatBumps b;
+  // Q-T follows the R-R as in the heart (about 410 ms x sqrt(R-R in s)),
+  // and P-Q shortens a little at fast rates, so that the T wave ends
+  // before the next P wave up to about 140 beats a minute.
+  const double r = std::clamp(rr, 0.35, 2.5);
+  const double tPeak = 0.41 * std::sqrt(r) - 0.125;
+  const double pCentre = -0.17 + 0.06 * (0.8 - std::clamp(rr, 0.45, 0.8));
   if (cls == kClassVentricular) {
-    lead = kVentricularLead;
-    bumps = {{1.35, 0.0, 0.021}, {-0.45, 0.055, 0.02}, {-0.45, tPeak + 0.03, 0.06}};
+    b.lead = kVentricularLead;
+    b.bumps = {{1.35, 0.0, 0.021}, {-0.45, 0.055, 0.02}, {-0.45, tPeak + 0.03, 0.06}};
   } else {
     if (!af) {
+      b.hasP = true;
       if (cls == kClassSupra)
-        bumps.push_back({-0.09, -0.13, 0.02});
+        b.bumps.push_back({-0.09, pCentre + 0.04, 0.02});
       else
-        bumps.push_back({0.12, -0.17, 0.022});
+        b.bumps.push_back({0.12, pCentre, 0.022});
     }
-    bumps.insert(bumps.end(), {{-0.08, -0.028, 0.007}, {1.3, 0.0, 0.0095}, {-0.25, 0.024, 0.008},
-                               {0.3, tPeak, 0.045}});
+    b.bumps.insert(b.bumps.end(), {{-0.08, -0.028, 0.007}, {1.3, 0.0, 0.0095}, {-0.25, 0.024, 0.008},
+                                   {0.3, tPeak, 0.045}});
   }
+  return b;
+}
+
+// R-R before a beat (s) as the shapes are drawn: in steps of 25 ms.
+int RRBucket(double rr) { return std::clamp(static_cast<int>(rr * 40.0), 0, 120); }
+
+std::unique_ptr<float[]> MakeShape(int cls, bool af, double rr) {
+  const BeatBumps beat = MakeBumps(cls, af, rr);
+  const std::vector<Bump>& bumps = beat.bumps;
+  const double* lead = beat.lead;
   auto shape = std::make_unique<float[]>(kLeads * kShapeLength);
   for (int l = 0; l < kLeads; ++l) {
     for (int j = 0; j < kShapeLength; ++j) {
@@ -279,10 +313,46 @@ std::unique_ptr<float[]> MakeShape(int cls, bool af, double rr) {
   return shape;
 }
 
+// First and last frame (from the R peak) where the sum of bumps [first,
+// last) on lead 1 reaches the visibility threshold.
+std::pair<int, int> WaveExtent(const BeatBumps& beat, std::size_t first, std::size_t last) {
+  constexpr double kVisibleMv = 0.02;
+  int on = 0, off = 0;
+  bool seen = false;
+  for (int j = -kShapeBefore; j < kShapeAfter; ++j) {
+    const double t = static_cast<double>(j) / kRate;
+    double v = 0.0;
+    for (std::size_t b = first; b < last; ++b) {
+      const double x = (t - beat.bumps[b].centre) / beat.bumps[b].sigma;
+      v += beat.bumps[b].amp * std::exp(-0.5 * x * x);
+    }
+    if (std::abs(v * std::abs(beat.lead[0])) >= kVisibleMv) {
+      if (!seen) on = j;
+      off = j;
+      seen = true;
+    }
+  }
+  return {on, off};
+}
+
+WaveBounds MakeWaves(int cls, bool af, double rr) {
+  const BeatBumps beat = MakeBumps(cls, af, rr);
+  WaveBounds w;
+  const std::size_t n = beat.bumps.size();
+  std::size_t qrsFirst = 0;
+  if (beat.hasP) {
+    std::tie(w.pOn, w.pOff) = WaveExtent(beat, 0, 1);
+    qrsFirst = 1;
+  }
+  std::tie(w.qrsOn, w.qrsOff) = WaveExtent(beat, qrsFirst, n - 1);
+  w.tEnd = WaveExtent(beat, n - 1, n).second;
+  return w;
+}
+
 class ShapeCache {
  public:
   const float* Get(int cls, bool af, double rr) {
-    const int bucket = std::clamp(static_cast<int>(rr * 40.0), 0, 120);
+    const int bucket = RRBucket(rr);
     const ShapeKey key = cls * 1000 + (af ? 500 : 0) + bucket;
     auto it = m_shapes.find(key);
     if (it == m_shapes.end()) it = m_shapes.emplace(key, MakeShape(cls, af, bucket / 40.0)).first;
@@ -298,7 +368,22 @@ ShapeCache& Shapes() {
   return cache;
 }
 
+// R-R before beat `index` as the renderer takes it, s.
+double RRBefore(const std::vector<TruthBeat>& beats, std::size_t index) {
+  return index > 0 ? static_cast<double>(beats[index].pos - beats[index - 1].pos) / kRate : 0.8;
+}
+
 }  // namespace
+
+WaveBounds BeatWaves(const std::vector<TruthBeat>& beats, std::size_t index) {
+  thread_local std::map<ShapeKey, WaveBounds> cache;
+  const TruthBeat& beat = beats[index];
+  const int bucket = RRBucket(RRBefore(beats, index));
+  const ShapeKey key = beat.cls * 1000 + (beat.af ? 500 : 0) + bucket;
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, MakeWaves(beat.cls, beat.af, bucket / 40.0)).first;
+  return it->second;
+}
 
 Renderer::Renderer(const Schedule& schedule, const Options& options)
     : m_schedule(schedule), m_options(options), m_rng(options.seed * 7919ull + 3) {}
@@ -327,8 +412,7 @@ void Renderer::Render(std::span<std::int16_t> frames) {
   const auto& beats = m_schedule.beats;
   while (m_firstBeat < beats.size() && beats[m_firstBeat].pos + kShapeAfter <= begin) ++m_firstBeat;
   for (std::size_t b = m_firstBeat; b < beats.size() && beats[b].pos - kShapeBefore < end; ++b) {
-    const double rr = b > 0 ? static_cast<double>(beats[b].pos - beats[b - 1].pos) / kRate : 0.8;
-    AddBeat(beats[b], rr, begin, end, m_acc);
+    AddBeat(beats[b], RRBefore(beats, b), begin, end, m_acc);
   }
 
   // Episodes that shape the signal itself: fibrillation waves and artefacts.

@@ -42,6 +42,19 @@ struct TruthBeat {
   bool af = false;      // no P wave, fibrillation waves around it
 };
 
+// Boundaries of the waves of one drawn beat, frames from its R peak: the
+// first and last frame where the wave's own deflection on lead 1 (the
+// largest lead) reaches 20 microvolts. pOn and pOff are kNoWave for a beat
+// without a P wave.
+struct WaveBounds {
+  static constexpr int kNoWave = -100000;
+  int pOn = kNoWave, pOff = kNoWave;
+  int qrsOn = 0, qrsOff = 0;
+  int tEnd = 0;
+};
+// The boundaries of beat `index` of the schedule as the renderer draws it.
+WaveBounds BeatWaves(const std::vector<TruthBeat>& beats, std::size_t index);
+
 struct Episode {
   EpisodeKind kind = EpisodeKind::AF;
   SampleIndex start = 0;
@@ -68,8 +81,9 @@ struct Schedule {
 
 Schedule MakeSchedule(const Options& options);
 
-// Writes the truth file: one line per beat "pos class", then one line per
-// episode "episode KIND start length".
+// Writes the truth file: one line per beat "pos class", one line per beat
+// "wave pos pOn pOff qrsOn qrsOff tEnd" (absolute frames, "-" for a missing
+// P wave), then one line per episode "episode KIND start length".
 std::string FormatTruth(const Schedule& schedule);
 
 class Renderer {
