@@ -20,7 +20,6 @@
 #include "workstation/analysis/doc_hrv.h"
 #include "workstation/analysis/doc_rate_summary.h"
 #include "workstation/analysis/thread_raschet.h"
-#include "workstation/core/app_helpers.h"
 #include "workstation/core/language.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_commands.h"

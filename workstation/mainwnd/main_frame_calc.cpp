@@ -10,7 +10,7 @@
 #include "workstation/analysis/calc_merge.h"
 #include "workstation/analysis/pq_qt_analysis.h"
 #include "workstation/analysis/thread_raschet.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/side_file_names.h"
 #include "workstation/core/mark_types.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_messages.h"

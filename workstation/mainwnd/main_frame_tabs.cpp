@@ -3,7 +3,7 @@
 #include <QToolBar>
 
 #include "workstation/analysis/pq_qt_analysis.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/program_identity.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/frame_messages.h"

@@ -13,7 +13,6 @@
 #include <ctime>
 
 #include "platform/paths.h"
-#include "workstation/core/app_helpers.h"
 #include "workstation/core/language.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/text_catalogue.h"
