@@ -34,9 +34,9 @@
 #include "workstation/analysis/document_analysis.h"
 #include "workstation/core/document_frame.h"
 #include "workstation/core/shared_locks.h"
-#include "workstation/mainwnd/background_workers.h"
+#include "workstation/mainwnd/background_worker_interface.h"
 #include "workstation/mainwnd/frame_settings.h"
-#include "workstation/mainwnd/pane_frames.h"
+#include "workstation/mainwnd/pane_frame_widgets.h"
 #include "workstation/mainwnd/qt_user_prompt.h"
 #include "workstation/mainwnd/recorder_link.h"
 
