@@ -10,7 +10,7 @@
 #include "platform/oletime.h"
 #include "platform/text.h"
 #include "workstation/core/analysis_state.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/side_file_names.h"
 #include "workstation/core/bp_list_file.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
