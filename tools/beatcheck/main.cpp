@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/truthfile/truth_file.h"
+#include "tools/truthfile/analysis_lists.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: beatcheck TRUTH BEATS\n");
     return 2;
   }
-  const std::optional<truthfile::Truth> truthFile = truthfile::ReadTruth(argv[1]);
+  std::optional<truthfile::Truth> truthFile = truthfile::ReadTruth(argv[1]);
   if (!truthFile) {
     std::fprintf(stderr, "beatcheck: cannot read the truth file %s\n", argv[1]);
     return 1;
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "beatcheck: cannot read the beat file %s\n", argv[2]);
     return 1;
   }
-  const std::vector<truthfile::TruthBeat>& truth = truthFile->beats;
+  std::vector<truthfile::Beat>& truth = truthFile->beats;
+  std::stable_sort(truth.begin(), truth.end(), [](const auto& a, const auto& b) { return a.pos < b.pos; });
   const std::vector<truthfile::DetectedBeat>& test = *testFile;
   const truthfile::ScoredStretch stretch(*truthFile);
   const std::vector<long> match = truthfile::MatchBeats(truth, test);

@@ -20,13 +20,14 @@
 // mean and sd of measured - true (ms) over the beats where the interval was
 // measured (n); found = n / the scored beats that have the wave.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tools/truthfile/truth_file.h"
+#include "tools/truthfile/analysis_lists.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: intervalcheck TRUTH BEATS\n");
     return 2;
   }
-  const std::optional<truthfile::Truth> truth = truthfile::ReadTruth(argv[1]);
+  std::optional<truthfile::Truth> truth = truthfile::ReadTruth(argv[1]);
   if (!truth) {
     std::fprintf(stderr, "intervalcheck: cannot read the truth file %s\n", argv[1]);
     return 1;
@@ -71,27 +72,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "intervalcheck: cannot read the beat file %s\n", argv[2]);
     return 1;
   }
+  std::stable_sort(truth->beats.begin(), truth->beats.end(), [](const auto& a, const auto& b) { return a.pos < b.pos; });
   const std::vector<long> match = truthfile::MatchBeats(truth->beats, *beats);
+  const std::optional<std::vector<truthfile::Wave>> waveLines = truthfile::ReadWaves(argv[1]);
+  if (!waveLines) {
+    std::fprintf(stderr, "intervalcheck: cannot read the wave lines of %s\n", argv[1]);
+    return 1;
+  }
+  const std::vector<const truthfile::Wave*> waves = truthfile::WavesOfBeats(*truth, *waveLines);
   const truthfile::ScoredStretch stretch(*truth);
   Tally tally[kMeasures][kBandCount];
   bool anyWaves = false, anyIntervals = false;
+  constexpr std::int64_t kNoWave = truthfile::Wave::kNoWave;
   for (std::size_t i = 1; i < truth->beats.size(); ++i) {
-    const truthfile::TruthBeat& t = truth->beats[i];
-    if (t.qrsOn == truthfile::kNone) continue;
+    if (!waves[i] || !waves[i - 1]) continue;
+    const truthfile::Wave& t = *waves[i];
     anyWaves = true;
-    if (t.cls != kNormal || match[i] < 0 || !stretch.Scored(t.pos)) continue;
+    if (truth->beats[i].cls != kNormal || match[i] < 0 || !stretch.Scored(t.pos)) continue;
     const truthfile::DetectedBeat& d = (*beats)[static_cast<std::size_t>(match[i])];
     anyIntervals |= d.hasIntervals;
     const double rr = static_cast<double>(t.pos - truth->beats[i - 1].pos) * kMsPerFrame;
-    const bool hasP = t.pOn != truthfile::kNone && t.pOn > truth->beats[i - 1].tEnd;
+    const bool hasP = t.pOn != kNoWave && t.pOn > waves[i - 1]->tEnd;
     bool tClear = true;
-    if (i + 1 < truth->beats.size()) {
-      const truthfile::TruthBeat& next = truth->beats[i + 1];
-      tClear = t.tEnd < (next.pOn != truthfile::kNone ? next.pOn : next.qrsOn);
+    if (i + 1 < truth->beats.size() && waves[i + 1]) {
+      const truthfile::Wave& next = *waves[i + 1];
+      tClear = t.tEnd < (next.pOn != kNoWave ? next.pOn : next.qrsOn);
     }
     const struct {
       bool exists;
-      long truthFrames;
+      std::int64_t truthFrames;
       int measured;
     } m[kMeasures] = {{hasP, t.pOff - t.pOn, d.p},
                       {hasP, t.qrsOn - t.pOn, d.pq},
@@ -102,7 +111,7 @@ int main(int argc, char** argv) {
       for (int k = 0; k < kMeasures; ++k) {
         if (!m[k].exists) continue;
         ++tally[k][b].expected;
-        if (m[k].measured > 0) tally[k][b].Add((m[k].measured - m[k].truthFrames) * kMsPerFrame);
+        if (m[k].measured > 0) tally[k][b].Add(static_cast<double>(m[k].measured - m[k].truthFrames) * kMsPerFrame);
       }
     }
   }

@@ -1,148 +1,111 @@
 #include "tools/truthfile/truth_file.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
 
 namespace truthfile {
 
 namespace {
 
-constexpr long kTolerance = 60;  // 150 ms
-constexpr long kLeadIn = 4000;   // 10 s
-constexpr long kTail = 1200;     // 3 s
-constexpr long kNoiseBefore = 400;
-constexpr long kNoiseAfter = 2000;
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-bool IsNumber(const std::string& s) {
-  return !s.empty() && s.find_first_not_of("-0123456789") == std::string::npos;
+// Splits a line into at most `n` words; returns how many it found.
+int Words(std::string_view line, std::string_view* words, int n) {
+  int count = 0;
+  std::size_t i = 0;
+  while (i < line.size() && count < n) {
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    const std::size_t begin = i;
+    while (i < line.size() && !IsSpace(line[i])) ++i;
+    if (i > begin) words[count++] = line.substr(begin, i - begin);
+  }
+  return count;
 }
 
-// A frame or "-" (none).
-bool ReadFrame(std::istringstream& s, long& out) {
-  std::string word;
-  if (!(s >> word)) return false;
-  if (word == "-") {
-    out = kNone;
-    return true;
-  }
-  if (!IsNumber(word)) return false;
-  out = std::strtol(word.c_str(), nullptr, 10);
-  return true;
+bool Number(std::string_view word, std::int64_t& out) {
+  const char* end = word.data() + word.size();
+  const auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+void SetError(std::string* error, std::size_t line, const char* what) {
+  if (error) *error = "line " + std::to_string(line) + ": " + what;
 }
 
 }  // namespace
 
-std::optional<Truth> ReadTruth(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  Truth t;
-  struct Wave {
-    long pos, pOn, pOff, qrsOn, qrsOff, tEnd;
-  };
-  std::vector<Wave> waves;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    std::string first;
-    if (!(s >> first)) continue;
-    if (first == "episode") {
+std::int64_t Truth::End() const {
+  std::int64_t end = beats.empty() ? 0 : beats.back().pos;
+  for (const Episode& e : episodes) end = std::max(end, e.End());
+  return end;
+}
+
+std::optional<Truth> ParseTruth(std::string_view text, std::string* error) {
+  Truth truth;
+  std::size_t lineNo = 0;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    const std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    ++lineNo;
+    std::string_view w[4];
+    const int n = Words(line, w, 4);
+    if (n == 0) continue;
+    if (w[0] == "episode") {
       Episode e;
-      if (!(s >> e.kind >> e.start >> e.length)) return std::nullopt;
-      t.episodes.push_back(e);
-    } else if (first == "wave") {
-      Wave w{};
-      if (!ReadFrame(s, w.pos) || !ReadFrame(s, w.pOn) || !ReadFrame(s, w.pOff) || !ReadFrame(s, w.qrsOn) ||
-          !ReadFrame(s, w.qrsOff) || !ReadFrame(s, w.tEnd))
+      if (n < 4 || !Number(w[2], e.start) || !Number(w[3], e.length) || e.length < 0) {
+        SetError(error, lineNo, "an episode needs KIND START LENGTH");
         return std::nullopt;
-      waves.push_back(w);
-    } else if (IsNumber(first)) {
-      TruthBeat b;
-      b.pos = std::strtol(first.c_str(), nullptr, 10);
-      if (!(s >> b.cls)) return std::nullopt;
-      t.beats.push_back(b);
+      }
+      e.kind = std::string(w[1]);
+      truth.episodes.push_back(std::move(e));
+      continue;
     }
-  }
-  const auto byPos = [](const auto& a, const auto& b) { return a.pos < b.pos; };
-  std::stable_sort(t.beats.begin(), t.beats.end(), byPos);
-  std::stable_sort(waves.begin(), waves.end(), byPos);
-  std::size_t w = 0;
-  for (TruthBeat& b : t.beats) {
-    while (w < waves.size() && waves[w].pos < b.pos) ++w;
-    if (w < waves.size() && waves[w].pos == b.pos) {
-      b.pOn = waves[w].pOn;
-      b.pOff = waves[w].pOff;
-      b.qrsOn = waves[w].qrsOn;
-      b.qrsOff = waves[w].qrsOff;
-      b.tEnd = waves[w].tEnd;
+    if (!std::isdigit(static_cast<unsigned char>(w[0][0])) && w[0][0] != '-') continue;  // another line kind
+    Beat b;
+    std::int64_t cls = 0;
+    if (n < 2 || !Number(w[0], b.pos) || !Number(w[1], cls)) {
+      SetError(error, lineNo, "a beat needs POSITION CLASS");
+      return std::nullopt;
     }
+    b.cls = static_cast<int>(cls);
+    truth.beats.push_back(b);
   }
-  return t;
+  return truth;
 }
 
-std::optional<std::vector<DetectedBeat>> ReadBeats(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  std::vector<DetectedBeat> beats;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    DetectedBeat b;
-    if (!(s >> b.pos)) continue;
-    if (!(s >> b.cls)) return std::nullopt;
-    long slot = 0, flags = 0;
-    if (s >> slot >> flags >> b.p >> b.pq >> b.qrs >> b.qt) b.hasIntervals = true;
-    beats.push_back(b);
+std::optional<Truth> ReadTruth(const std::filesystem::path& path, std::string* error) {
+  // gzread passes a file that is not compressed through unchanged.
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file) {
+    if (error) *error = "cannot open";
+    return std::nullopt;
   }
-  std::stable_sort(beats.begin(), beats.end(), [](const auto& a, const auto& b) { return a.pos < b.pos; });
-  return beats;
-}
-
-std::optional<std::vector<Mark>> ReadMarks(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  std::vector<Mark> marks;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    Mark m;
-    if (!(s >> m.type)) continue;
-    if (!(s >> m.start >> m.dur >> m.beats)) return std::nullopt;
-    marks.push_back(m);
+  std::string text;
+  char buffer[1 << 16];
+  int got = 0;
+  while ((got = gzread(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+  // A truncated stream ends without a read error but leaves one behind.
+  int code = Z_OK;
+  const char* message = gzerror(file, &code);
+  const std::string reason = message ? message : "";
+  gzclose(file);
+  if (got < 0 || (code != Z_OK && code != Z_STREAM_END)) {
+    if (error) *error = "cannot read: " + reason;
+    return std::nullopt;
   }
-  return marks;
+  return ParseTruth(text, error);
 }
 
-ScoredStretch::ScoredStretch(const Truth& truth) {
-  m_end = truth.beats.empty() ? 0 : truth.beats.back().pos - kTail;
-  for (const Episode& e : truth.episodes)
-    if (e.kind == "NOISE") m_excluded.emplace_back(e.start - kNoiseBefore, e.start + e.length + kNoiseAfter);
-}
-
-bool ScoredStretch::Scored(long pos) const {
-  if (pos < kLeadIn || pos > m_end) return false;
-  for (const auto& [begin, end] : m_excluded)
-    if (pos >= begin && pos < end) return false;
-  return true;
-}
-
-std::vector<long> MatchBeats(const std::vector<TruthBeat>& truth, const std::vector<DetectedBeat>& detected) {
-  std::vector<char> used(detected.size(), 0);
-  std::vector<long> match(truth.size(), -1);
-  std::size_t lo = 0;
-  for (std::size_t i = 0; i < truth.size(); ++i) {
-    const long pos = truth[i].pos;
-    while (lo < detected.size() && detected[lo].pos < pos - kTolerance) ++lo;
-    long best = -1;
-    for (std::size_t k = lo; k < detected.size() && detected[k].pos <= pos + kTolerance; ++k)
-      if (!used[k] && (best < 0 || std::labs(detected[k].pos - pos) <
-                                       std::labs(detected[static_cast<std::size_t>(best)].pos - pos)))
-        best = static_cast<long>(k);
-    if (best >= 0) used[static_cast<std::size_t>(best)] = 1;
-    match[i] = best;
-  }
-  return match;
+std::string RecordName(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  for (const std::string_view suffix : {std::string_view(".gz"), std::string_view(".truth")})
+    if (name.size() > suffix.size() && name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+  return name;
 }
 
 }  // namespace truthfile
