@@ -34,7 +34,19 @@ class ScheduleBuilder {
     const double total = static_cast<double>(m_s.frames) / kRate;
     m_t = 0.6 + Uniform(0.0, 0.3);
     double lastEvent = 0.0;
+    if (m_o.rhythmEpisodes && total >= 600.0) {
+      m_s.sleepStart = Frames(total * 0.55);
+      m_s.sleepLength = Frames(total * 0.3);
+      AddEpisode(EpisodeKind::SLEEP, m_s.sleepStart, m_s.sleepStart + m_s.sleepLength);
+    }
+    double nextRhythmEpisode = 60.0 + Uniform(0.0, 60.0);
     while (m_t < total - 1.5) {
+      if (m_o.rhythmEpisodes && m_t > nextRhythmEpisode && m_t < total - 200.0) {
+        RhythmEpisode();
+        lastEvent = m_t;
+        nextRhythmEpisode = m_t + Uniform(150.0, 300.0);
+        continue;
+      }
       const double rr = SinusRR();
       const bool room = m_t - lastEvent > 8.0 && m_t > 12.0 && m_t < total - 20.0;
       if (m_o.events && room && Uniform(0.0, 1.0) < m_o.eventsPerMinute * rr / 60.0 * 2.0) {
@@ -61,15 +73,54 @@ class ScheduleBuilder {
                       8.0 * std::sin(kTwoPi * m_t / 86400.0 + 1.3) + m_hrWalk;
     m_hrWalk = std::clamp(m_hrWalk + Uniform(-0.4, 0.4), -10.0, 10.0);
     double rr = 60.0 / std::clamp(hr, 45.0, 120.0);
+    if (m_s.sleepLength > 0 && Now() >= m_s.sleepStart && Now() < m_s.sleepStart + m_s.sleepLength) rr *= 1.2;
     rr *= 1.0 + 0.03 * std::sin(kTwoPi * m_t / 4.0);
     rr += Uniform(-0.015, 0.015);
     return rr;
   }
 
-  void Beat(double rr, int cls, bool af = false) {
+  void Beat(double rr, int cls, bool af = false, float st = 0.0f) {
     m_t += rr;
-    m_s.beats.push_back({Frames(m_t), cls, af});
+    m_s.beats.push_back({Frames(m_t), cls, af, st});
   }
+
+  // One of the rate or S-T episodes, in turn, with sinus rhythm around it.
+  void RhythmEpisode() {
+    const double rr = SinusRR();
+    for (int i = 0; i < 15; ++i) Beat(rr, kClassNormal);  // a settled rate before it
+    const SampleIndex start = Now();
+    const EpisodeKind kind = kRhythmKinds[m_nextRhythmKind++ % std::size(kRhythmKinds)];
+    switch (kind) {
+      case EpisodeKind::TACHY: {  // 115-135 a minute for 40-70 s
+        const double cycle = 60.0 / Uniform(115.0, 135.0);
+        const double end = m_t + Uniform(40.0, 70.0);
+        while (m_t < end) Beat(cycle * (1.0 + Uniform(-0.02, 0.02)), kClassNormal);
+        break;
+      }
+      case EpisodeKind::BRADY: {  // 40-46 a minute for 40-70 s
+        const double cycle = 60.0 / Uniform(40.0, 46.0);
+        const double end = m_t + Uniform(40.0, 70.0);
+        while (m_t < end) Beat(cycle * (1.0 + Uniform(-0.02, 0.02)), kClassNormal);
+        break;
+      }
+      case EpisodeKind::RIGID: {  // R-R fixed to the frame for 90-150 s
+        const double cycle = static_cast<double>(Frames(Uniform(0.7, 0.9))) / kRate;
+        const double end = m_t + Uniform(90.0, 150.0);
+        while (m_t < end) Beat(cycle, kClassNormal);
+        break;
+      }
+      default: {  // S-T depression or elevation for 60-120 s
+        const float st = kind == EpisodeKind::STDOWN ? -0.2f : 0.35f;
+        const double end = m_t + Uniform(60.0, 120.0);
+        while (m_t < end) Beat(SinusRR(), kClassNormal, false, st);
+        break;
+      }
+    }
+    AddEpisode(kind, start, Now());
+    for (int i = 0; i < 15; ++i) Beat(SinusRR(), kClassNormal);
+  }
+  static constexpr EpisodeKind kRhythmKinds[] = {EpisodeKind::TACHY, EpisodeKind::STDOWN, EpisodeKind::BRADY,
+                                                 EpisodeKind::RIGID, EpisodeKind::STUP};
   SampleIndex Now() const { return Frames(m_t); }
   void AddEpisode(EpisodeKind kind, SampleIndex start, SampleIndex end) {
     m_s.episodes.push_back({kind, start, std::max<SampleIndex>(1, end - start), 0, 0.0});
@@ -170,6 +221,7 @@ class ScheduleBuilder {
   Schedule m_s;
   double m_t = 0.0;
   double m_hrWalk = 0.0;
+  std::size_t m_nextRhythmKind = 0;
 };
 
 struct Bump {
@@ -211,6 +263,12 @@ std::string_view EpisodeName(EpisodeKind kind) {
     case EpisodeKind::BIGEMINY: return "BIGEMINY";
     case EpisodeKind::TRIGEMINY: return "TRIGEMINY";
     case EpisodeKind::NOISE: return "NOISE";
+    case EpisodeKind::TACHY: return "TACHY";
+    case EpisodeKind::BRADY: return "BRADY";
+    case EpisodeKind::RIGID: return "RIGID";
+    case EpisodeKind::STDOWN: return "STDOWN";
+    case EpisodeKind::STUP: return "STUP";
+    case EpisodeKind::SLEEP: return "SLEEP";
   }
   return "?";
 }
@@ -400,6 +458,26 @@ void Renderer::AddBeat(const TruthBeat& beat, double rrBefore, SampleIndex begin
     const int j = static_cast<int>(p - beat.pos + kShapeBefore);
     double* out = &acc[static_cast<std::size_t>(p - begin) * kLeads];
     for (int l = 0; l < kLeads; ++l) out[l] += scale * shape[l * kShapeLength + j];
+  }
+  if (beat.st == 0.0f) return;
+  // An S-T shift: from the J point (rising over 15 ms) to the T peak,
+  // back to the baseline over the T wave's downslope, alike on every lead.
+  const double tPeak = MakeBumps(beat.cls, beat.af, rrBefore).bumps.back().centre;
+  const double rise = 0.035, full = rise + 0.015, fallEnd = tPeak + 0.09;
+  for (SampleIndex p = first; p < last; ++p) {
+    const double dt = static_cast<double>(p - beat.pos) / kRate;
+    double w = 0.0;
+    if (dt > rise && dt < full)
+      w = (dt - rise) / (full - rise);
+    else if (dt >= full && dt <= tPeak)
+      // An elevation is coved: it falls to half by the T peak, so that the
+      // rising T wave leaves the segment level.
+      w = beat.st > 0.0f ? 1.0 - 0.5 * (dt - full) / (tPeak - full) : 1.0;
+    else if (dt > tPeak && dt < fallEnd)
+      w = (beat.st > 0.0f ? 0.5 : 1.0) * (fallEnd - dt) / (fallEnd - tPeak);
+    if (w == 0.0) continue;
+    double* out = &acc[static_cast<std::size_t>(p - begin) * kLeads];
+    for (int l = 0; l < kLeads; ++l) out[l] += w * beat.st * kAdcPerMv;
   }
 }
 

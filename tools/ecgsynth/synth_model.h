@@ -33,13 +33,17 @@ constexpr int kClassNormal = 1;
 constexpr int kClassSupra = 3;
 constexpr int kClassVentricular = 4;
 
-enum class EpisodeKind { AF, PAUSE, COUPLET, RUN, BIGEMINY, TRIGEMINY, NOISE };
+enum class EpisodeKind {
+  AF, PAUSE, COUPLET, RUN, BIGEMINY, TRIGEMINY, NOISE,
+  TACHY, BRADY, RIGID, STDOWN, STUP, SLEEP  // with Options::rhythmEpisodes
+};
 std::string_view EpisodeName(EpisodeKind kind);
 
 struct TruthBeat {
   SampleIndex pos = 0;  // frame of the R peak (centre of the complex)
   int cls = kClassNormal;
   bool af = false;      // no P wave, fibrillation waves around it
+  float st = 0.0f;      // shift of the S-T segment, mV (all leads alike)
 };
 
 // Boundaries of the waves of one drawn beat, frames from its R peak: the
@@ -71,12 +75,17 @@ struct Options {
   bool events = true;           // false: sinus rhythm only
   double eventsPerMinute = 1.0; // mean rate of ectopy, pause and AF events
   double noiseBurstsPerHour = 6.0;
+  // Rate episodes (tachycardia, bradycardia, rigid rhythm), S-T depression
+  // and elevation episodes, and a sleep period with a slower rate.
+  bool rhythmEpisodes = false;
 };
 
 struct Schedule {
   SampleIndex frames = 0;
   std::vector<TruthBeat> beats;     // in position order
   std::vector<Episode> episodes;    // in start order
+  // The sleep period (Options::rhythmEpisodes), frames; length 0 for none.
+  SampleIndex sleepStart = 0, sleepLength = 0;
 };
 
 Schedule MakeSchedule(const Options& options);
