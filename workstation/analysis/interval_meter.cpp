@@ -172,8 +172,12 @@ void CIntervalMeter::SearchP(QrsBeatRecord& r, SampleIndex fiducial, SampleIndex
     else if (peakAt >= 0 && energy[i] < energy[peakAt] / kPShare) break;
   }
   if (peakAt < 0) return;
+  // A P wave begins after the T wave before it ends: at fast rates the
+  // energy of that T wave's tail runs into the P wave's.
+  const SampleIndex previousTEnd = fiducial - rrFrames + m_nLastT;
+  const int firstMin = static_cast<int>(std::clamp<SampleIndex>(previousTEnd + kPOnsetBehind - begin, 0, peakAt));
   int first = peakAt, last = peakAt;
-  while (first > 0 && energy[first - 1] >= energy[peakAt] / kPShare) --first;
+  while (first > firstMin && energy[first - 1] >= energy[peakAt] / kPShare) --first;
   while (last + 1 < count && energy[last + 1] >= energy[peakAt] / kPShare) ++last;
   const SampleIndex onset = begin + first - kPOnsetBehind;
   const SampleIndex pEnd = begin + last - kPEndBehind;
