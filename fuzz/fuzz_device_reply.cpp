@@ -45,8 +45,9 @@ class InputDevice : public volalink::interface_external {
   fuzz::InputSplitter& m_in;
 };
 
-void ParserAgreesUnderSplitReads(std::span<const std::uint8_t> bytes, int size) {
-  std::vector<std::uint8_t> whole(std::size_t(size)), pieced(std::size_t(size));
+void ParserAgreesUnderSplitReads(std::span<const std::uint8_t> bytes, int bufferSize) {
+  const std::size_t n = std::size_t(bufferSize);
+  std::vector<std::uint8_t> whole(n), pieced(n);
   volalink::PacketParser parser(whole);
   auto status = volalink::PacketParser::Status::NeedMore;
   for (std::uint8_t b : bytes) {
@@ -73,10 +74,10 @@ void ParserAgreesUnderSplitReads(std::span<const std::uint8_t> bytes, int size) 
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_pos = 0;
   } replay(bytes);
-  const int rc = replay.ReceivePacket(pieced.data(), size);
+  const int rc = replay.ReceivePacket(pieced.data(), bufferSize);
   if (status == volalink::PacketParser::Status::Done) {
     FUZZ_CHECK(rc == 0);
-    FUZZ_CHECK(parser.BodyLength() + (parser.LongForm() ? 4 : 2) <= std::size_t(size));
+    FUZZ_CHECK(parser.BodyLength() + (parser.LongForm() ? 4 : 2) <= n);
     FUZZ_CHECK(std::equal(whole.begin(), whole.begin() + std::ptrdiff_t(parser.BodyLength()), pieced.begin()));
   } else if (status == volalink::PacketParser::Status::Error) {
     FUZZ_CHECK(rc == volalink::tx::kMalformedReply);
@@ -109,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t k = 0; k + 1 < program.size(); k += 2) {
     const std::uint8_t op = program[k];
     const std::int32_t length = std::int32_t(program[k + 1]) * 300;
+    l[0] = 0;
     switch (op % 18) {
       case 0: vl.GetCurrentDateTime(&d[0]); break;
       case 1: vl.GetCurrentPatientNames(&text); break;

@@ -8,15 +8,11 @@
 
 namespace volalink {
 
-namespace {
-
-std::string Format(const char* fmt, int a) {
+std::string FormatCode(const char* format, int code) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, fmt, a);
+  std::snprintf(buf, sizeof buf, format, code);
   return buf;
 }
-
-}  // namespace
 
 int interface_external::Init(std::uint64_t, const std::string&, int minimumGapMs,
                              int receiveTimeoutMs, int transmitTimeoutMs, interface_dialog* sink,
@@ -157,10 +153,10 @@ int interface_external::test_sequence(std::uint8_t requestType, std::uint8_t exp
     if (Transact(request, 50, requestType, reply, sizeof reply) != 0) break;
     if (reply[1] != expectedType) {
       ++m_stats.wrongType;
-      Log(Format("ERROR in method 'test_sequence' : Wrong type ( %i ) packet received.\n", reply[1]));
+      Log(FormatCode("ERROR in method 'test_sequence' : Wrong type ( %i ) packet received.\n", reply[1]));
     } else if (reply[0] != 51) {
       ++m_stats.wrongLength;
-      Log(Format("ERROR in method 'test_sequence' : Wrong length ( %i bytes ) packet received.\n",
+      Log(FormatCode("ERROR in method 'test_sequence' : Wrong length ( %i bytes ) packet received.\n",
                  reply[0]));
     } else {
       for (int m = 0; m < 50; ++m) {

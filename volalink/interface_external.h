@@ -26,6 +26,9 @@ class interface_dialog {
   virtual bool IsBreak() const = 0;
 };
 
+// printf of one code into a log text ("... ErrCode = %i.").
+std::string FormatCode(const char* format, int code);
+
 class interface_external {
  public:
   static constexpr int kBufferSize = 1024;

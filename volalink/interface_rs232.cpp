@@ -7,13 +7,29 @@ namespace volalink {
 
 namespace {
 
-std::string Text(const char* fmt, int code) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, fmt, code);
-  return buf;
-}
+std::string Text(const char* fmt, int code) { return FormatCode(fmt, code); }
 
 }  // namespace
+
+int OpenSerialPort(SerialPort& port, const std::string& portName, const std::string& settings, const char* who,
+                   int* baud, std::string* text) {
+  auto fail = [&](int code, const char* what, int err) {
+    *text = FormatCode((std::string("ERROR in ") + who + what).c_str(), err);
+    return code;
+  };
+  port.Close();
+  if (!port.Open(ResolvePort(portName)))
+    return fail(tx::kOpenPort, " when opening COM port. ErrCode = %i.", port.LastErrno());
+  // Kernel buffers are fixed: the buffer sizes have nothing to change.
+  if (!port.SaveSettings())
+    return fail(tx::kReadSettings, " when reading current settings. ErrCode = %i.", port.LastErrno());
+  const auto parsed = SerialSettings::Parse(settings);
+  if (!parsed) return fail(tx::kApplySettingsString, " when building DCB. ErrCode = %i", EINVAL);
+  if (!port.Apply(*parsed)) return fail(tx::kSetParameters, " when setting parameters. ErrCode = %i", port.LastErrno());
+  if (!port.Purge()) return fail(tx::kPurge, " when purging. ErrCode = %i.", port.LastErrno());
+  *baud = parsed->baud;
+  return 0;
+}
 
 std::filesystem::path ResolvePort(const std::string& portName) {
   if (!portName.empty() && portName[0] == '/') return portName;
@@ -33,21 +49,10 @@ int interface_rs232::Close() {
 }
 
 int interface_rs232::Connect(bool) {
-  m_port.Close();
   SetConnected(false);
-  if (!m_port.Open(ResolvePort(m_strPort)))
-    return Fail(tx::kOpenPort, Text("ERROR in RS232 when opening COM port. ErrCode = %i.", m_port.LastErrno()));
-  // Kernel buffers are fixed; the 512-byte request has nothing to change.
-  if (!m_port.SaveSettings())
-    return Fail(tx::kReadSettings,
-                Text("ERROR in RS232 when reading current settings. ErrCode = %i.", m_port.LastErrno()));
-  const auto settings = SerialSettings::Parse(m_strSettings);
-  if (!settings) return Fail(tx::kApplySettingsString, Text("ERROR in RS232 when building DCB. ErrCode = %i", EINVAL));
-  if (!m_port.Apply(*settings))
-    return Fail(tx::kSetParameters, Text("ERROR in RS232 when setting parameters. ErrCode = %i", m_port.LastErrno()));
-  m_nBaud = settings->baud;
-  if (!m_port.Purge())
-    return Fail(tx::kPurge, Text("ERROR in RS232 when purging. ErrCode = %i.", m_port.LastErrno()));
+  std::string text;
+  if (const int rc = OpenSerialPort(m_port, m_strPort, m_strSettings, "RS232", &m_nBaud, &text); rc != 0)
+    return Fail(rc, text);
   SetConnected(true);
   ClearError();
   return 0;

@@ -30,6 +30,14 @@ class interface_rs232 : public interface_external {
   int m_nBaud = 19200;
 };
 
+// "COMn" through the port map, or a device path as it is.
 std::filesystem::path ResolvePort(const std::string& portName);
+
+// Opens a port as the serial transports do: open (exclusive), save the
+// settings found, apply the settings string, purge. `who` names the
+// transport in the texts ("RS232", "SPI"). 0, or the transport code with
+// its text in `text`; `baud` receives the speed.
+int OpenSerialPort(SerialPort& port, const std::string& portName, const std::string& settings, const char* who,
+                   int* baud, std::string* text);
 
 }  // namespace volalink

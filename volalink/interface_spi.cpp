@@ -11,11 +11,7 @@ namespace volalink {
 
 namespace {
 
-std::string Text(const char* fmt, int code) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, fmt, code);
-  return buf;
-}
+std::string Text(const char* fmt, int code) { return FormatCode(fmt, code); }
 
 }  // namespace
 
@@ -36,18 +32,10 @@ int interface_spi::Close() {
 int interface_spi::Connect(bool) {
   SetConnected(false);
   if (m_ownLines) {
-    m_port.Close();
-    if (!m_port.Open(ResolvePort(m_strPort)))
-      return Fail(tx::kOpenPort, Text("ERROR in SPI when opening COM port. ErrCode = %i.", m_port.LastErrno()));
-    if (!m_port.SaveSettings())
-      return Fail(tx::kReadSettings,
-                  Text("ERROR in SPI when reading current settings. ErrCode = %i.", m_port.LastErrno()));
-    const auto settings = SerialSettings::Parse(m_strSettings);
-    if (!settings) return Fail(tx::kApplySettingsString, Text("ERROR in SPI when building DCB. ErrCode = %i", EINVAL));
-    if (!m_port.Apply(*settings))
-      return Fail(tx::kSetParameters, Text("ERROR in SPI when setting parameters. ErrCode = %i", m_port.LastErrno()));
-    if (!m_port.Purge())
-      return Fail(tx::kPurge, Text("ERROR in SPI when purging. ErrCode = %i.", m_port.LastErrno()));
+    std::string text;
+    int baud = 0;
+    if (const int rc = OpenSerialPort(m_port, m_strPort, m_strSettings, "SPI", &baud, &text); rc != 0)
+      return Fail(rc, text);
   }
   m_lines->SetRts(false);
   m_lines->SetBreak(true);

@@ -162,25 +162,36 @@ void SerialPort::Close() {
   m_saved = false;
 }
 
-int SerialPort::Read(std::uint8_t* buffer, int size, int totalMs, int intervalMs) {
-  using Clock = std::chrono::steady_clock;
-  int got = 0;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(totalMs);
-  while (got < size) {
-    int wait;
-    if (got == 0) {
-      wait = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-      if (wait <= 0) break;
-    } else {
-      wait = intervalMs;
-    }
-    struct pollfd p {m_fd, POLLIN, 0};
-    const int r = ::poll(&p, 1, wait);
-    if (r < 0) {
-      if (errno == EINTR) continue;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MsUntil(Clock::time_point deadline) {
+  return int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+}
+
+}  // namespace
+
+int SerialPort::Wait(short events, int ms) {
+  for (;;) {
+    struct pollfd p {m_fd, events, 0};
+    const int r = ::poll(&p, 1, ms);
+    if (r >= 0) return r;
+    if (errno != EINTR) {
       Fail();
       return -1;
     }
+  }
+}
+
+int SerialPort::Read(std::uint8_t* buffer, int size, int totalMs, int intervalMs) {
+  int got = 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(totalMs);
+  while (got < size) {
+    const int wait = got == 0 ? MsUntil(deadline) : intervalMs;
+    if (wait <= 0) break;
+    const int r = Wait(POLLIN, wait);
+    if (r < 0) return got > 0 ? got : -1;
     if (r == 0) break;
     const ssize_t n = ::read(m_fd, buffer + got, std::size_t(size - got));
     if (n < 0) {
@@ -195,20 +206,13 @@ int SerialPort::Read(std::uint8_t* buffer, int size, int totalMs, int intervalMs
 }
 
 int SerialPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
-  using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   int sent = 0;
   while (sent < count) {
-    const int wait =
-        int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    const int wait = MsUntil(deadline);
     if (wait <= 0) break;
-    struct pollfd p {m_fd, POLLOUT, 0};
-    const int r = ::poll(&p, 1, wait);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      Fail();
-      return -1;
-    }
+    const int r = Wait(POLLOUT, wait);
+    if (r < 0) return -1;
     if (r == 0) break;
     const ssize_t n = ::write(m_fd, bytes + sent, std::size_t(count - sent));
     if (n < 0) {

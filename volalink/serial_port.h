@@ -83,6 +83,8 @@ class SerialPort : public ModemLines {
 
  private:
   bool SetLine(int line, bool on);
+  // poll() for `events` up to `ms`: 1 ready, 0 time-out, -1 failure.
+  int Wait(short events, int ms);
   int Status();
   bool Fail();
   int m_fd = -1;

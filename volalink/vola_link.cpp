@@ -415,7 +415,7 @@ std::int32_t CVolaLink::GetSignalRecord(std::int16_t sNum, std::int16_t* pBuffer
   const std::size_t capacity = std::size_t(std::max(lBufferLen, 0));
   if (sNum <= 0) {
     const std::size_t n = std::min(capacity, m_pressureCurve.size());
-    std::memcpy(out, m_pressureCurve.data(), n);
+    if (n > 0) std::memcpy(out, m_pressureCurve.data(), n);
     *plBytesWritten = std::int32_t(n);
     return SetError(0);
   }

@@ -1,7 +1,7 @@
 // simmonitor: a simulated monitor on a pseudo-terminal. Prints the path of
 // the terminal, which a program opens as its serial port (map "COM3" to it
-// in the profile section "VolaLink"), and answers the command set until
-// standard input ends or the process is stopped.
+// in the profile section "VolaLink"), and answers the command set until it
+// is interrupted (Ctrl-C) or terminated.
 //
 //   simmonitor [--baud N] [--day BYTES] [--name TEXT] [--drop N] [--corrupt N]
 //              [--delay MS] [--split N] [--unsupported HEX] [--failed HEX]
@@ -10,11 +10,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <csignal>
 #include <unistd.h>
 
 #include "tools/simmonitor/monitor_server.h"
 
 int main(int argc, char** argv) {
+  // The server thread keeps these blocked; main waits for them.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   simmonitor::MonitorModel model;
   int baud = 0;
   for (int i = 1; i < argc; ++i) {
@@ -49,8 +56,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n", monitor.SlavePath().c_str());
   std::fflush(stdout);
-  char c;
-  while (::read(0, &c, 1) > 0) {
-  }
+  int signal = 0;
+  sigwait(&stop, &signal);
   return 0;
 }

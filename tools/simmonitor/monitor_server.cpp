@@ -48,6 +48,7 @@ void MonitorServer::WritePaced(const std::uint8_t* data, std::size_t size) {
       return;
     }
     sent += std::size_t(w);
+    m_bytesOut += std::uint64_t(w);
   }
   if (m_baud > 0)
     std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
@@ -98,6 +99,7 @@ void MonitorServer::Serve() {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
+    m_bytesIn += std::uint64_t(n);
     for (ssize_t i = 0; i < n; ++i) {
       if (packetBytes++ == 0) firstByte = Clock::now();
       switch (parser.Feed(chunk[i])) {

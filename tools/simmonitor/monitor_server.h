@@ -25,6 +25,10 @@ class MonitorServer {
 
   void Stop();
 
+  // Bytes carried so far in each direction (whole packets and noise).
+  std::uint64_t BytesIn() const { return m_bytesIn; }
+  std::uint64_t BytesOut() const { return m_bytesOut; }
+
  private:
   void Serve();
   void WriteReply(const Reply& reply);
@@ -33,6 +37,7 @@ class MonitorServer {
   int m_fd;
   int m_baud;
   std::atomic<bool> m_stop{false};
+  std::atomic<std::uint64_t> m_bytesIn{0}, m_bytesOut{0};
   std::thread m_thread;
 };
 
@@ -47,6 +52,7 @@ class PtyMonitor {
 
   bool Ok() const { return m_master >= 0; }
   const std::string& SlavePath() const { return m_slavePath; }
+  const MonitorServer& Server() const { return *m_server; }
 
  private:
   int m_master = -1;

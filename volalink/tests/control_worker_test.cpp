@@ -148,6 +148,11 @@ TEST_F(Control, CommandsRoundTripThroughTheMonitor) {
   EXPECT_EQ(vl().GetBatteryVoltageMillivolts(&mv), 0);
   EXPECT_EQ(vl().GetDeviceAnswerStr(), "1686");
 
+  // No measurement yet: the pressure curve is empty.
+  written = -1;
+  EXPECT_EQ(vl().GetSignalRecord(0, reinterpret_cast<std::int16_t*>(read.data()), 600, &written), 0);
+  EXPECT_EQ(written, 0);
+
   std::int32_t ms = 0, ls = 0;
   EXPECT_EQ(vl().GetVersion(&ms, &ls), 0);
   EXPECT_EQ(ms, kVersionMS);
