@@ -116,6 +116,7 @@ std::vector<SimRecorder::Emission> SimRecorder::Handle(std::uint8_t cmd, std::sp
     case RecCmd::ReadEcgChunk: {
       if (p.size() < 2) return {};
       const int chunk = p[0] | (p[1] << 8);
+      if (faults.silentFromChunk >= 0 && chunk >= faults.silentFromChunk) return {};
       std::int64_t d = faults.timing == Faults::Timing::Gap ? faults.requestDelayMs + 400 : faults.requestDelayMs;
       std::vector<Emission> out = Chunk(chunk, d);
       if (faults.streamChunks) {

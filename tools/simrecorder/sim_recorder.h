@@ -51,6 +51,8 @@ struct Faults {
   // short, a frame with a bad check byte.
   std::set<int> badCrcChunks, wrongAnnounceChunks, shortChunks, badCrcBlocks;
   std::set<int> badFrameOnce;  // commands
+  // Chunks from this number on are never answered (-1: all are).
+  int silentFromChunk = -1;
   // Time the clear commands take.
   int clearEcgMs = 15000;
   int clearBpMs = 2500;
