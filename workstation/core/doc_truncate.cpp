@@ -28,6 +28,7 @@ constexpr std::string_view kStateBusyText = "Файл *.z2 не может бы�
 constexpr std::string_view kCutFailedText = "Не удалось усечь файл записи: ";
 constexpr std::string_view kRemapFailedText = "Усечённый файл записи не удалось открыть заново: ";
 constexpr std::string_view kFileInUseText = "файл открыт другой программой";
+constexpr std::string_view kReadOnlyRecordText = "запись открыта только для чтения";
 
 // A cut must leave at least a minute of record.
 constexpr SampleIndex kMinKeptFrames = SampleIndex(60) * kSampleRate;
@@ -59,13 +60,17 @@ void CQuorvelDoc::AfterCut(SampleIndex newPos) {
   SendToViews(UWM_POSITION, 0, kPositionAfterOpen);
   m_nCurPos = newPos;
   SendToViews(UWM_POSITION, m_nCurPos, 0);
-  if (m_services.frame) m_services.frame->RepaintTimeRuler();
 }
 
 std::optional<bool> CQuorvelDoc::BeginCut(SampleIndex kept, std::string_view question, TruncateResult& refusal) {
   if (kept < kMinKeptFrames) {
     ShowMessage(kTooShortText, kCaptionProblem, MsgIcon::Error);
     refusal = TruncateResult::TooShort;
+    return std::nullopt;
+  }
+  if (m_record.mode() != platform::MappedFile::Mode::ReadWrite) {
+    ShowMessage(std::string(kCutFailedText) + std::string(kReadOnlyRecordText), kCaptionProblem, MsgIcon::Error);
+    refusal = TruncateResult::Failed;
     return std::nullopt;
   }
   if (ShowMessage(question, kQuestionCaption, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) {
@@ -148,7 +153,7 @@ TruncateResult CQuorvelDoc::OnDeleteFileStart() {
   PostCalculation();
   AfterCut(0);
   SetModifiedFlag();
-  if (m_services.frame) m_services.frame->RefreshPatientForm();
+  SendToViews(UWM_PATIENT_CHANGED, 0, 0);
   return TruncateResult::Done;
 }
 
@@ -190,9 +195,7 @@ TruncateResult CQuorvelDoc::OnDeleteFileEnd() {
   if (m_services.frame) m_services.frame->ActivateClassifierTab();
   m_bADDone = 0;
   SetModifiedFlag();
-  if (m_services.frame) {
-    m_services.frame->StartFonRefresh(0);
-    m_services.frame->RefreshPatientForm();
-  }
+  if (m_services.frame) m_services.frame->StartFonRefresh(0);
+  SendToViews(UWM_PATIENT_CHANGED, 0, 0);
   return TruncateResult::Done;
 }

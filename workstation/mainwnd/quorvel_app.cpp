@@ -13,7 +13,6 @@
 #include <ctime>
 
 #include "platform/paths.h"
-#include "workstation/core/app_helpers.h"
 #include "workstation/core/language.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/text_catalogue.h"
@@ -104,7 +103,7 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
   if (!record.empty()) {
     if (!OpenDocumentFile(record)) return !print;
     if (print) {
-      m_pFrame->Document().OnCommand(ID_FILE_PRINT);
+      m_pFrame->Router().Execute(ID_FILE_PRINT);
       return false;
     }
   }
@@ -122,7 +121,7 @@ bool CQuorvelApp::OpenDocumentFile(const fs::path& path) {
   m_pRecent->Save();
   m_pFrame->m_bTitleDone = 0;
   m_pFrame->TitleStep();
-  if (doc.HasRecord()) m_pFrame->ActivateTab(1);
+  if (doc.HasRecord()) m_pFrame->ActivateTab(kTabClassifier);
   return true;
 }
 
