@@ -18,6 +18,31 @@ constexpr std::int64_t kTableLimit = 4194304;
 constexpr std::int64_t kBadTableTotal = 8191;
 }  // namespace
 
+std::vector<std::int64_t> BpTotalScan::Block(int r, const std::uint8_t* data) {
+  std::vector<std::int64_t> totals;
+  if (r == 0 && data[4] == '8' && data[5] == 'B') {
+    std::int64_t v = platform::LoadI16(data + 496);
+    m_tableBlock = -1;
+    if (v <= 0) {
+      m_tableBlock = 1;
+      v = kBpDefaultTotal;
+    }
+    totals.push_back(v);
+  }
+  if (r != m_tableBlock) return totals;
+  for (int e = 0; e < 32; ++e) {
+    const std::int32_t value = platform::LoadI32(data + 4 + 16 * e);
+    if (value == -1) {
+      const std::int64_t a = m_last == -1 ? kTableEndDefault : m_last;
+      totals.push_back((a > 0 && a < kTableLimit) ? a / 512 + 2 : kBadTableTotal);
+      return totals;
+    }
+    m_last = value;
+  }
+  ++m_tableBlock;
+  return totals;
+}
+
 CThread_AD::CThread_AD(CBtAntenna& link, platform::MessageSink* owner, std::uint64_t generation)
     : m_link(link), m_pOwner(owner), m_nGeneration(generation) {}
 
@@ -51,8 +76,7 @@ void CThread_AD::Run() {
   m_link.ResetParser();
   port.SetTimeouts(kReadMs, kWriteMs);
   int expected = 0;
-  int tableBlock = 1;
-  std::int64_t last = -1;
+  BpTotalScan scan;
   std::int64_t total = kBpDefaultTotal;
   int idle = 0;
   std::array<std::uint8_t, 128> buf;
@@ -77,32 +101,13 @@ void CThread_AD::Run() {
       const std::uint16_t crc = static_cast<std::uint16_t>((p[514] << 8) | p[515]);
       if (Crc16(std::span(data, kBpBlockData)) != crc) continue;
 
-      if (r == 0 && data[4] == '8' && data[5] == 'B') {
-        std::int64_t v = platform::LoadI16(data + 496);
-        tableBlock = -1;
-        if (v <= 0) {
-          tableBlock = 1;
-          v = kBpDefaultTotal;
-        }
-        total = v;
-        Post(ReadCode::Total, v);
-      }
+      // The block is examined only now that its CRC matched.
+      const std::vector<std::int64_t> totals = scan.Block(r, data);
       Post(ReadCode::Data, r, std::vector<std::uint8_t>(data, data + kBpBlockData));
       ++expected;
-      if (r == tableBlock) {
-        bool ended = false;
-        for (int e = 0; e < 32 && !ended; ++e) {
-          const std::int32_t value = platform::LoadI32(data + 4 + 16 * e);
-          if (value == -1) {
-            ended = true;
-            const std::int64_t a = last == -1 ? kTableEndDefault : last;
-            total = (a > 0 && a < kTableLimit) ? a / 512 + 2 : kBadTableTotal;
-            Post(ReadCode::Total, total);
-          } else {
-            last = value;
-          }
-        }
-        if (!ended) ++tableBlock;
+      for (std::int64_t t : totals) {
+        total = t;
+        Post(ReadCode::Total, t);
       }
       if (expected >= total) done = true;
     }

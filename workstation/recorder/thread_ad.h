@@ -18,11 +18,24 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "platform/messages.h"
 #include "platform/sync.h"
 
 class CBtAntenna;
+
+// The block-total rules above, fed every block (number and 512 data bytes)
+// whose CRC matched, in order; returns the totals the block announces
+// (none, one, or two: the signature's and the table end's).
+class BpTotalScan {
+ public:
+  std::vector<std::int64_t> Block(int number, const std::uint8_t* data);
+
+ private:
+  int m_tableBlock = 1;
+  std::int64_t m_last = -1;
+};
 
 class CThread_AD : public platform::WorkerThread {
  public:
