@@ -6,7 +6,6 @@
 #include <thread>
 
 namespace {
-constexpr int kVendorFtdi = 0x0403;
 constexpr int kMaxDevices = 8;
 }  // namespace
 
