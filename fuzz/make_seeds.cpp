@@ -6,6 +6,7 @@
 //   fuzz_seeds <folder>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,8 @@
 #include "volalink/device_commands.h"
 #include "volalink/device_packet.h"
 #include "volalink/file_archive.h"
+#include "tools/simrecorder/sim_memory.h"
+#include "tools/simrecorder/sim_recorder.h"
 #include "workstation/core/analysis_state.h"
 #include "workstation/core/bp_list_file.h"
 #include "workstation/core/builtin_messages.h"
@@ -270,6 +273,38 @@ void MonitorFiles() {
   if (auto card = BuildPatientCard(input)) Put("fuzz_patient_card", "monprog", Bytes(card->bytes.begin(), card->bytes.end()));
 }
 
+// Recorder link: reply frames of every kind, and memory images.
+void RecorderLink() {
+  simrecorder::SimRecorder r;
+  r.state.patientArea.fill(0);
+  std::memcpy(r.state.patientArea.data(), "\xC8\xE2\xE0\xED\xEE\xE2", 6);
+  r.state.patientArea[31] = 0xAA;
+  r.state.bpImage.assign(1024, 0xFF);
+  r.state.bpImage[4] = '8';
+  r.state.bpImage[5] = 'B';
+  Bytes replies;
+  for (int cmd : {6, 8, 12, 39, 44}) {
+    const std::uint8_t block[2] = {0, 0};
+    for (auto& e : r.Handle(static_cast<std::uint8_t>(cmd), block)) replies.insert(replies.end(), e.bytes.begin(), e.bytes.end());
+  }
+  Put("fuzz_link_replies", "replies", replies);
+  const std::uint8_t status[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Put("fuzz_link_replies", "status", simrecorder::ReplyFrame('B', 6, status));
+
+  simrecorder::EcgMemorySpec spec;
+  spec.samples.resize(400 * 20 * 3);
+  for (std::size_t i = 0; i < spec.samples.size(); ++i) spec.samples[i] = static_cast<std::int16_t>((i * 37) % 400 - 200);
+  spec.buttonEvents = {3};
+  spec.kind1Blocks = {40};
+  for (std::uint8_t flags : {0, 1, 3}) {
+    spec.newVariant = flags & 1;
+    const simrecorder::EcgMemory mem = simrecorder::BuildEcgMemory(spec);
+    Bytes seed = {flags};
+    seed.insert(seed.end(), mem.image.begin(), mem.image.end());
+    Put("fuzz_ecg_stream", "image" + std::to_string(flags), seed);
+  }
+}
+
 }  // namespace
 
 // A reply packet as the device sends it.
@@ -367,6 +402,7 @@ int main(int argc, char** argv) {
   MonitorFiles();
   DeviceReplies();
   MonitoringArchives(scratch);
+  RecorderLink();
   fs::remove_all(scratch);
   return 0;
 }
