@@ -34,6 +34,8 @@ constexpr std::string_view kUnreadableIntro =
     "Файлы анализа записи не удалось прочитать; они не будут перезаписаны.\n";
 constexpr std::string_view kTooLongText =
     "Запись слишком длинна: в ней больше 2147483647 отсчётов, которые может адресовать программа.\n";
+constexpr std::string_view kRecordChangedText =
+    "Файл записи изменился на диске: данные пациента в её заголовке не сохранены.\n";
 constexpr std::string_view kReadOnlyHeaderText =
     "Запись открыта только для чтения: данные пациента в её заголовке не сохранены.\n";
 
@@ -344,7 +346,9 @@ void CQuorvelDoc::StoreSideFiles() {
   const fs::path adPath = SidePath("ad");
   if (!m_listAD.empty() || Exists(adPath)) store(adPath, SerializeBPList(m_listAD));
 
-  if (m_record.mode() == platform::MappedFile::Mode::ReadWrite) {
+  if (RecordChangedOnDisk()) {
+    failures += kRecordChangedText;
+  } else if (m_record.mode() == platform::MappedFile::Mode::ReadWrite) {
     StorePatientBlock(std::span<std::uint8_t>(m_pHeader, kRecordHeaderDecodeSize), m_patient, m_timeStart);
     m_record.Flush();
   } else {
