@@ -308,6 +308,9 @@ void CQuorvelDoc::LoadSideFiles() {
     if (load.damaged)
       NoteSideFileProblem(adPath, "файл неполон или повреждён (загружено измерений: " +
                                       std::to_string(m_listAD.size()) + ")");
+    if (load.implausible != 0)
+      NoteSideFileProblem(adPath, "измерений с невозможными значениями (отмечены как ошибочные): " +
+                                      std::to_string(load.implausible));
     m_bADFromFile = true;
   }
 }
