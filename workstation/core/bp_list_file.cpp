@@ -6,7 +6,7 @@
 bool PlausibleMeasurement(const S_AD& m) {
   const auto in = [](std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; };
   return in(m.nSys, kCuffPressureMin, kCuffPressureMax) && in(m.nDia, kCuffPressureMin, kCuffPressureMax) &&
-         in(m.nPulse, kCuffPulseMin, kCuffPulseMax) &&
+         (m.nPulse == 0 || in(m.nPulse, kCuffPulseMin, kCuffPulseMax)) &&
          in(m.nPulsePressure, -kCuffPressureMax, kCuffPressureMax) && in(m.nMean, 0, kCuffPressureMax) &&
          in(m.nProduct, 0, kCuffPressureMax * kCuffPulseMax / 100);
 }

@@ -21,7 +21,7 @@ struct BPListLoad {
 // downstream sums or plots it.
 inline constexpr std::int32_t kCuffPressureMax = 300;  // mmHg, systolic and diastolic
 inline constexpr std::int32_t kCuffPressureMin = 10;
-inline constexpr std::int32_t kCuffPulseMin = 20;      // per minute
+inline constexpr std::int32_t kCuffPulseMin = 20;      // per minute; 0 = not measured
 inline constexpr std::int32_t kCuffPulseMax = 300;
 bool PlausibleMeasurement(const S_AD& m);
 
