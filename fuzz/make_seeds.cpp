@@ -130,6 +130,9 @@ void SideFiles() {
            U32(std::uint32_t(ad.size())), ad, U32(std::uint32_t(acc.size())), acc, {7}}));
   const Bytes headerA = BuildRecordHeader(HeaderSpecs()[0]);
   Put("fuzz_doc_open", "layoutA", Cat({{6}, U16(std::uint16_t(headerA.size())), headerA, U32(0), U32(0), U32(0), {0}}));
+  // Eleven seconds of a generated ECG, calculated after the open.
+  Put("fuzz_doc_open", "ecg",
+      Cat({{11}, U16(std::uint16_t(header.size())), header, U32(0), U32(std::uint32_t(ad.size())), ad, U32(0), {2, 7, 1}}));
 }
 
 void MemoryImages() {
