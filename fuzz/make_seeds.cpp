@@ -235,6 +235,23 @@ void Profiles(const fs::path& scratch) {
   Put("fuzz_profile", "written", *platform::ReadFileBytes(file));
 }
 
+// The frame's layout settings as the frame stores them.
+void LayoutProfiles(const fs::path& scratch) {
+  const fs::path file = scratch / "layout.ini";
+  fs::remove(file);
+  platform::Profile profile(file);
+  float ratios[24];
+  for (int i = 0; i < 12; ++i) ratios[2 * i] = 0.7f, ratios[2 * i + 1] = 0.3f;
+  ratios[0] = ratios[1] = ratios[8] = ratios[9] = 0.33f;
+  profile.WriteBinary("Sizes", "Ratio", ratios, sizeof ratios);
+  std::int32_t scales[30];
+  for (int i = 0; i < 10; ++i) scales[3 * i] = 6, scales[3 * i + 1] = 2, scales[3 * i + 2] = 1;
+  profile.WriteBinary("Sizes", "Mashtabes", scales, sizeof scales);
+  const std::int32_t rect[4] = {10, 20, 810, 620};
+  profile.WriteBinary("Sizes", "FrameRect", rect, sizeof rect);
+  Put("fuzz_layout", "stored", *platform::ReadFileBytes(file));
+}
+
 void MonitorFiles() {
   std::vector<std::int16_t> frames(std::size_t{3 * 2000});
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = std::int16_t((i * 37) % 400 - 200);
@@ -288,6 +305,7 @@ int main(int argc, char** argv) {
   LanguageFiles();
   PatientLists(scratch);
   Profiles(scratch);
+  LayoutProfiles(scratch);
   MonitorFiles();
   fs::remove_all(scratch);
   return 0;
