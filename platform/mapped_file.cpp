@@ -61,6 +61,7 @@ struct GuardSlot {
   std::atomic<std::size_t> size{0};
   std::atomic<int> protection{0};
   std::atomic<bool> faulted{false};
+  std::atomic<std::size_t> faultedFrom{0};  // offset of the lowest page lost
   std::atomic<bool> taken{false};
 };
 std::array<GuardSlot, 64> g_guards;
@@ -78,6 +79,8 @@ void OnBus(int sig, siginfo_t* info, void* context) {
     if (::mmap(reinterpret_cast<void*>(page), base + size - page, slot.protection.load(),
                MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED)
       break;
+    const std::size_t offset = page - base;
+    if (!slot.faulted.load() || offset < slot.faultedFrom.load()) slot.faultedFrom.store(offset);
     slot.faulted.store(true);
     return;
   }
@@ -206,6 +209,10 @@ void MappedFile::Unmap() {
 
 bool MappedFile::Faulted() const {
   return m_guard >= 0 && g_guards[std::size_t(m_guard)].faulted.load(std::memory_order_relaxed);
+}
+
+std::size_t MappedFile::FaultedFrom() const {
+  return Faulted() ? g_guards[std::size_t(m_guard)].faultedFrom.load() : m_size;
 }
 
 void MappedFile::Close() {

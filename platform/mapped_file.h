@@ -50,6 +50,9 @@ class MappedFile {
   // true once a read found part of the file gone (it changed on disk or
   // could not be read); that part of the mapping reads as zeros.
   bool Faulted() const;
+  // The offset from which the mapping was found gone (a page boundary), or
+  // size() when nothing was.
+  std::size_t FaultedFrom() const;
 
   // Writes changed pages of the mapping back to the file.
   bool Flush(std::error_code* ec = nullptr);

@@ -56,6 +56,7 @@ TEST_F(MappedFileTest, FileThatShrinksUnderTheMappingReadsZerosInsteadOfFaulting
     EXPECT_EQ(bytes[page * 3 + 7], 0);  // SIGBUS without the guard
     EXPECT_EQ(bytes[page * 2], 0);
     EXPECT_TRUE(f.Faulted());
+    EXPECT_EQ(f.FaultedFrom(), std::size_t(page) * 2);
     f.Close();
     Write(std::string(std::size_t(page) * 4, 'x'));
   }

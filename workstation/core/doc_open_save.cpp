@@ -349,11 +349,12 @@ void CQuorvelDoc::StoreSideFiles() {
   const fs::path adPath = SidePath("ad");
   if (!m_listAD.empty() || Exists(adPath)) store(adPath, SerializeBPList(m_listAD));
 
-  if (RecordChangedOnDisk()) {
-    failures += kRecordChangedText;
-  } else if (m_record.mode() == platform::MappedFile::Mode::ReadWrite) {
+  if (m_record.mode() == platform::MappedFile::Mode::ReadWrite) {
     StorePatientBlock(std::span<std::uint8_t>(m_pHeader, kRecordHeaderDecodeSize), m_patient, m_timeStart);
     m_record.Flush();
+    // A header that is gone from the file (found so now or by this very
+    // write) took the block into memory only.
+    if (m_record.FaultedFrom() < kRecordHeaderDecodeSize) failures += kRecordChangedText;
   } else {
     // Read-only: tell the user only when the block would have changed.
     std::vector<std::uint8_t> header(m_pHeader, m_pHeader + kRecordHeaderDecodeSize);

@@ -181,8 +181,8 @@ TEST(ThreadRaschet, RecordThatShrinksUnderTheMappingStopsTheCalculation) {
   EXPECT_LT(c.doc->m_listQRS.back().nPos, kept + 8192);
   EXPECT_EQ(c.doc->Samples()[std::size_t(c.doc->m_nSamples - 1) * 3], 0);
 
-  // Corrections can still be saved: the side files are written, the header is not.
-  EXPECT_FALSE(c.doc->OnSaveDocument(c.RecordPath()));
+  // Corrections can still be saved, the header too (it is still in the file).
+  EXPECT_TRUE(c.doc->OnSaveDocument(c.RecordPath()));
   EXPECT_TRUE(std::filesystem::exists(c.RecordPath().replace_extension(".z2")));
 }
 

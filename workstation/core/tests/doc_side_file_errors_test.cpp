@@ -161,6 +161,21 @@ TEST(DocRecordErrors, RecordLongerThanItsPositionsIsRefused) {
   EXPECT_FALSE(h.doc->HasRecord());
 }
 
+TEST(DocRecordErrors, RecordCutToNothingUnderTheMappingStillSavesTheSideFiles) {
+  Study s;
+  DocHarness h;
+  ASSERT_TRUE(h.doc->OnOpenDocument(s.record));
+  ASSERT_EQ(::truncate(s.record.c_str(), 0), 0);
+  EXPECT_EQ(h.doc->Samples()[3 * 1000], 0);  // reads zeros, no SIGBUS
+  EXPECT_TRUE(h.doc->RecordChangedOnDisk());
+  h.doc->m_listQRS.pop_back();
+  EXPECT_FALSE(h.doc->OnSaveDocument(s.record));
+  ASSERT_EQ(h.prompt.messages.size(), 1u);
+  EXPECT_NE(h.prompt.messages[0].text.find("изменился на диске"), std::string::npos);
+  EXPECT_EQ(ParseAnalysisState(ReadBytes(s.z2)).state.beats.size(), Beats().size() - 1);
+  EXPECT_EQ(fs::file_size(s.record), 0u);
+}
+
 TEST(DocRecordErrors, ReadOnlyRecordOpensForReviewAndRefusesOnlyWhatWritesIt) {
   Study s;
   const std::vector<std::uint8_t> original = ReadBytes(s.record);
