@@ -90,17 +90,15 @@ class CMainFrame : public QMainWindow,
   bool CalculationRunning() const override { return m_pThreadRaschet != nullptr; }
   bool LiveCheckRunning() const override { return m_bLiveEcg != 0; }
   bool RecorderLinkBusy() const override { return m_bReading != 0; }
-  void DisableAnalysisTabs() override;
-  void ApplyLayoutAfterOpen(bool bpTabEnabled, bool liveCheck) override;
-  void RebuildClassifierZebra() override;
-  void TemplatesEdited(int selectedSlot) override;
-  void RepaintTimeRuler() override;
+  void ShortRecordOpened() override { DisableAnalysisTabs(); }
+  // Layout after an open: re-applies and clamps the row ratios and enables
+  // the analysis tabs (the blood-pressure tab when `bloodPressure`).
+  void RecordOpened(bool bloodPressure, bool liveCheck) override;
   void ActivateClassifierTab() override { ActivateTab(kTabClassifier); }
   // From the report tab, a typed time shows the record in the strip.
   void PositionTyped() override {
     if (m_nCurTab == kTabReport) ActivateTab(kTabClassifier);
   }
-  IStripView* MainStripView() override;
 
   // --- MessageSink (any thread).
   std::int64_t Send(platform::WindowMessage message) override;
@@ -121,6 +119,8 @@ class CMainFrame : public QMainWindow,
   // the list is empty.
   void OnInitFileMenu();
 
+  void DisableAnalysisTabs();
+  void RebuildClassifierZebra();
   // Enables or disables the tab `tab` (a FrameTab).
   void EnableTab(int tab, bool enable);
   bool IsTabEnabled(int tab) const;

@@ -104,7 +104,7 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
   if (!record.empty()) {
     if (!OpenDocumentFile(record)) return !print;
     if (print) {
-      m_pFrame->Document().OnCommand(ID_FILE_PRINT);
+      m_pFrame->Router().Execute(ID_FILE_PRINT);
       return false;
     }
   }
