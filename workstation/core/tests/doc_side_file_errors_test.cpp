@@ -107,6 +107,26 @@ TEST(DocSideFileErrors, FilesWithoutReadPermissionAreNotWrittenOver) {
   EXPECT_EQ(ReadBytes(s.ad), s.adBytes);
 }
 
+TEST(DocSideFileErrors, SaveIntoAFolderThatCannotBeWrittenNamesEachFileAndTheReason) {
+  Study s;
+  fs::permissions(s.dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+  RunUnprivileged([&] {
+    DocHarness h;
+    ASSERT_TRUE(h.doc->OnOpenDocument(s.record));
+    h.doc->m_listQRS.pop_back();
+    h.doc->SetModifiedFlag();
+    EXPECT_FALSE(h.doc->OnSaveDocument(s.record));
+    ASSERT_EQ(h.prompt.messages.size(), 1u);
+    const std::string& text = h.prompt.messages[0].text;
+    const std::string reason = std::make_error_code(std::errc::permission_denied).message();
+    EXPECT_NE(text.find("\"" + s.z2.string() + "\": " + reason), std::string::npos) << text;
+    EXPECT_NE(text.find("\"" + s.ad.string() + "\": " + reason), std::string::npos) << text;
+    EXPECT_TRUE(h.doc->IsModified());
+  });
+  EXPECT_EQ(ReadBytes(s.z2), s.z2Bytes);
+}
+
 TEST(DocSideFileErrors, SideFileLargerThanTheRecordJustifiesIsRefused) {
   Study s;
   // A sparse "z2" of 2 GB beside a two-minute record.
