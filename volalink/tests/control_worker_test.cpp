@@ -146,7 +146,7 @@ TEST_F(Control, CommandsRoundTripThroughTheMonitor) {
 
   // The hex text of the last reply, from its type byte on.
   EXPECT_EQ(vl().GetBatteryVoltageMillivolts(&mv), 0);
-  EXPECT_EQ(vl().GetDeviceAnswerStr(), "1686");
+  EXPECT_EQ(vl().GetDeviceAnswerStr(), "16860B");
 
   // No measurement yet: the pressure curve is empty.
   written = -1;
