@@ -6,6 +6,7 @@
 //   fuzz_seeds <folder>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,8 @@
 #include "volalink/device_commands.h"
 #include "volalink/device_packet.h"
 #include "volalink/file_archive.h"
+#include "tools/simrecorder/sim_memory.h"
+#include "tools/simrecorder/sim_recorder.h"
 #include "workstation/core/analysis_state.h"
 #include "workstation/core/bp_list_file.h"
 #include "workstation/core/builtin_messages.h"
@@ -134,6 +137,9 @@ void SideFiles() {
            U32(std::uint32_t(ad.size())), ad, U32(std::uint32_t(acc.size())), acc, {7}}));
   const Bytes headerA = BuildRecordHeader(HeaderSpecs()[0]);
   Put("fuzz_doc_open", "layoutA", Cat({{6}, U16(std::uint16_t(headerA.size())), headerA, U32(0), U32(0), U32(0), {0}}));
+  // Eleven seconds of a generated ECG, calculated after the open.
+  Put("fuzz_doc_open", "ecg",
+      Cat({{11}, U16(std::uint16_t(header.size())), header, U32(0), U32(std::uint32_t(ad.size())), ad, U32(0), {2, 7, 1}}));
 }
 
 void MemoryImages() {
@@ -236,6 +242,23 @@ void Profiles(const fs::path& scratch) {
   Put("fuzz_profile", "written", *platform::ReadFileBytes(file));
 }
 
+// The frame's layout settings as the frame stores them.
+void LayoutProfiles(const fs::path& scratch) {
+  const fs::path file = scratch / "layout.ini";
+  fs::remove(file);
+  platform::Profile profile(file);
+  float ratios[24];
+  for (int i = 0; i < 12; ++i) ratios[2 * i] = 0.7f, ratios[2 * i + 1] = 0.3f;
+  ratios[0] = ratios[1] = ratios[8] = ratios[9] = 0.33f;
+  profile.WriteBinary("Sizes", "Ratio", ratios, sizeof ratios);
+  std::int32_t scales[30];
+  for (int i = 0; i < 10; ++i) scales[3 * i] = 6, scales[3 * i + 1] = 2, scales[3 * i + 2] = 1;
+  profile.WriteBinary("Sizes", "Mashtabes", scales, sizeof scales);
+  const std::int32_t rect[4] = {10, 20, 810, 620};
+  profile.WriteBinary("Sizes", "FrameRect", rect, sizeof rect);
+  Put("fuzz_layout", "stored", *platform::ReadFileBytes(file));
+}
+
 void MonitorFiles() {
   std::vector<std::int16_t> frames(std::size_t{3 * 2000});
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = std::int16_t((i * 37) % 400 - 200);
@@ -268,6 +291,38 @@ void MonitorFiles() {
   input.sleepStart = std::pair(22, 30);
   input.writeTime = start;
   if (auto card = BuildPatientCard(input)) Put("fuzz_patient_card", "monprog", Bytes(card->bytes.begin(), card->bytes.end()));
+}
+
+// Recorder link: reply frames of every kind, and memory images.
+void RecorderLink() {
+  simrecorder::SimRecorder r;
+  r.state.patientArea.fill(0);
+  std::memcpy(r.state.patientArea.data(), "\xC8\xE2\xE0\xED\xEE\xE2", 6);
+  r.state.patientArea[31] = 0xAA;
+  r.state.bpImage.assign(1024, 0xFF);
+  r.state.bpImage[4] = '8';
+  r.state.bpImage[5] = 'B';
+  Bytes replies;
+  for (int cmd : {6, 8, 12, 39, 44}) {
+    const std::uint8_t block[2] = {0, 0};
+    for (auto& e : r.Handle(static_cast<std::uint8_t>(cmd), block)) replies.insert(replies.end(), e.bytes.begin(), e.bytes.end());
+  }
+  Put("fuzz_link_replies", "replies", replies);
+  const std::uint8_t status[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Put("fuzz_link_replies", "status", simrecorder::ReplyFrame('B', 6, status));
+
+  simrecorder::EcgMemorySpec spec;
+  spec.samples.resize(400 * 20 * 3);
+  for (std::size_t i = 0; i < spec.samples.size(); ++i) spec.samples[i] = static_cast<std::int16_t>((i * 37) % 400 - 200);
+  spec.buttonEvents = {3};
+  spec.kind1Blocks = {40};
+  for (std::uint8_t flags : {0, 1, 3}) {
+    spec.newVariant = flags & 1;
+    const simrecorder::EcgMemory mem = simrecorder::BuildEcgMemory(spec);
+    Bytes seed = {flags};
+    seed.insert(seed.end(), mem.image.begin(), mem.image.end());
+    Put("fuzz_ecg_stream", "image" + std::to_string(flags), seed);
+  }
 }
 
 }  // namespace
@@ -364,9 +419,11 @@ int main(int argc, char** argv) {
   LanguageFiles();
   PatientLists(scratch);
   Profiles(scratch);
+  LayoutProfiles(scratch);
   MonitorFiles();
   DeviceReplies();
   MonitoringArchives(scratch);
+  RecorderLink();
   fs::remove_all(scratch);
   return 0;
 }
