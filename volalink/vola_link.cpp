@@ -614,7 +614,7 @@ std::int32_t CVolaLink::GetRawData(std::uint8_t* pData, std::int16_t* psCount) {
 }
 
 std::int32_t CVolaLink::SetBluetoothPinCode(const std::string& PinCode) {
-  m_pin = PinCode.substr(0, 254);
+  m_pin = platform::Utf8TruncateCp1251(PinCode, 254);
   return SetError(0);
 }
 
