@@ -23,7 +23,10 @@
 #include "workstation/core/app_helpers.h"
 #include "workstation/core/language.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/dlg_patient_form.h"
+#include "workstation/mainwnd/frame_command_rules.h"
 #include "workstation/mainwnd/frame_commands.h"
+#include "workstation/mainwnd/frame_dialogs.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/pane_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
@@ -82,6 +85,8 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
 
   m_router.SetFrame(this);
   RegisterCommands();
+  m_pDialogs = std::make_unique<FrameDialogs>(*this);
+  m_pDialogs->Install();
   CreateMenus();
   CreateBars();
   OnCreateClient();
@@ -103,6 +108,7 @@ CMainFrame::~CMainFrame() {
   m_timers.KillAll();
   StopWorkerThreads();
   StoreDeviceList();
+  m_pDialogs.reset();
   // The views are registered with the document: take them down first.
   m_framework.DestroyAll();
   for (QPointer<QWidget>& v : m_hiddenViews) delete v.data();
@@ -188,55 +194,55 @@ void CMainFrame::RegisterCommands() {
 }
 
 void CMainFrame::CreateMenus() {
-  const auto action = [this](int id, std::string_view text = {}) {
-    QAction* a = m_router.Action(id, Q(text.empty() ? CommandText(id) : text));
-    return a;
+  // Every item takes its caption from the command table.
+  const auto action = [this](int id) { return m_router.Action(id, Q(CommandText(id))); };
+  const auto add = [&](QMenu* menu, std::initializer_list<int> ids) {
+    for (int id : ids) {
+      if (id == 0)
+        menu->addSeparator();
+      else
+        menu->addAction(action(id));
+    }
+    m_router.WatchMenu(menu);
   };
   m_pFileMenu = menuBar()->addMenu("&Файл");
-  m_pFileMenu->addAction(action(ID_FILE_OPEN));                       // 0
-  m_pFileMenu->addAction(action(ID_FILE_SAVE));                       // 1
-  m_pFileMenu->addSeparator();                                        // 2
-  m_pFileMenu->addAction(action(ID_RECALC_ALL));                      // 3
-  m_pFileMenu->addAction(action(ID_RECALC_QRS_TYPES));                // 4
-  m_pFileMenu->addAction(action(34001, "Восстановить предыдущий сеанс"));  // 5
-  m_pFileMenu->addSeparator();                                        // 6
-  m_pFileMenu->addAction(action(57607));                              // 7
-  m_pFileMenu->addAction(action(57609));                              // 8
+  m_pFileMenu->addAction(action(ID_FILE_OPEN));        // 0
+  m_pFileMenu->addAction(action(ID_FILE_SAVE));        // 1
+  m_pFileMenu->addSeparator();                         // 2
+  m_pFileMenu->addAction(action(ID_RECALC_ALL));       // 3
+  m_pFileMenu->addAction(action(ID_RECALC_QRS_TYPES)); // 4
+  m_pFileMenu->addAction(action(ID_RESTORE_ANALYSIS)); // 5
+  m_pFileMenu->addSeparator();                         // 6
+  m_pFileMenu->addAction(action(ID_FILE_PRINT));       // 7
+  m_pFileMenu->addAction(action(ID_FILE_PRINT_PREVIEW));  // 8
   m_pRecentMenu = new QMenu("Последние файлы", m_pFileMenu);
-  m_pRecentAction = m_pFileMenu->addMenu(m_pRecentMenu);             // 9
+  m_pRecentAction = m_pFileMenu->addMenu(m_pRecentMenu);  // 9
+  m_pFileMenu->addSeparator();
+  m_pFileMenu->addAction(action(33942));
+  m_pFileMenu->addAction(action(33943));
   m_pFileMenu->addSeparator();
   m_pFileMenu->addAction(action(ID_APP_EXIT));
   connect(m_pFileMenu, &QMenu::aboutToShow, this, [this] { OnInitFileMenu(); });
 
   QMenu* analysis = menuBar()->addMenu("&Анализ");
-  analysis->addAction(action(32840, "Артефакт"));
-  analysis->addSeparator();
-  analysis->addAction(action(32805, "Минимальный N-N"));
-  analysis->addAction(action(32806, "Максимальный N-N"));
-  analysis->addAction(action(32807));
-  analysis->addAction(action(32808));
-  analysis->addAction(action(32809, "Минимальный R-R"));
-  analysis->addAction(action(32810, "Максимальный R-R"));
+  add(analysis, {ID_MARK_ARTEFACT, 0, ID_MIN_NN, ID_MAX_NN, ID_MIN_HR, ID_MAX_HR, ID_MIN_RR, ID_MAX_RR});
   QMenu* st = analysis->addMenu("S-T, эктопия");
-  const char* const stTexts[] = {"Ch1   min", "Ch1   MAX", "Ch2   min", "Ch2   MAX",
-                                 "Ch3   min", "Ch3   MAX", "MAX желудочковая", "MAX наджелудочковая"};
-  for (int id = ID_ST1_MIN; id <= ID_SUPRA_MAX; ++id) st->addAction(action(id, stTexts[id - ID_ST1_MIN]));
-  m_router.WatchMenu(st);
-  analysis->addSeparator();
-  analysis->addAction(action(ID_GO_TO_TIME, "Переход к заданному времени"));
-  analysis->addAction(action(ID_TIME_SEQ_ANALYSIS, "Анализ временных последовательностей"));
-  analysis->addSeparator();
-  analysis->addAction(action(ID_DELETE_FILE_START, "Удалить начало файла"));
-  analysis->addAction(action(ID_DELETE_FILE_END, "Удалить окончание файла"));
+  add(st, {ID_ST1_MIN, ID_ST1_MIN + 1, ID_ST1_MIN + 2, ID_ST1_MIN + 3, ID_ST1_MIN + 4, ID_ST1_MIN + 5,
+           ID_VENTR_MAX, ID_SUPRA_MAX});
+  add(analysis, {0, 32816, 33999, ID_GO_TO_TIME, ID_TIME_SEQ_ANALYSIS, 0, 33967, 33968, 0, ID_DELETE_FILE_START,
+                 ID_DELETE_FILE_END});
   QMenu* exports = analysis->addMenu("Экспорт");
-  exports->addAction(action(ID_EXPORT_RR, "интервалограмму ..."));
-  exports->addAction(action(ID_EXPORT_ECG, "электрокардиограмму ..."));
-  exports->addAction(action(ID_EXPORT_BP, "значения АД"));
-  exports->addAction(action(ID_EXPORT_HRV5MIN, "вариабельность R-R (5-и минутки)"));
-  m_router.WatchMenu(exports);
-  m_router.WatchMenu(analysis);
+  add(exports, {ID_EXPORT_RR, ID_EXPORT_ECG, ID_EXPORT_BP, ID_EXPORT_HRV5MIN});
+
+  QMenu* report = menuBar()->addMenu("&Отчет");
+  add(report, {32793, 33925, 32794, 32796, 32795, 0, 33971, 33974, 33985, 33996, 0, 33997});
+
+  QMenu* view = menuBar()->addMenu("&Вид");
+  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888});
 
   QMenu* settings = menuBar()->addMenu("&Настройки");
+  add(settings, {32801, 32798, 32802, 32799, 32800, 0, 32803, 32804, 33998, 0});
+  for (int id : {32886, 32887, 32888, ID_STRIP_FULL, 33923, 32786}) action(id)->setCheckable(true);
   QMenu* language = settings->addMenu("Язык");
   for (int id : {kCmdLanguageRussian, kCmdLanguageUkrainian}) {
     QAction* a = action(id);
@@ -244,11 +250,18 @@ void CMainFrame::CreateMenus() {
     language->addAction(a);
   }
   m_router.WatchMenu(language);
+  m_router.WatchMenu(settings);
 
   QMenu* help = menuBar()->addMenu("&Справка");
-  help->addAction(action(ID_ELECTRODES));
-  help->addAction(action(ID_APP_ABOUT));
-  m_router.WatchMenu(help);
+  add(help, {ID_ELECTRODES, ID_APP_ABOUT});
+
+  // Keyboard accelerators (F1 is taken by the window's key hook).
+  for (const auto& [id, key] : FrameAccelerators()) {
+    QAction* a = action(id);
+    a->setShortcut(QKeySequence(Q(key)));
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
 }
 
 void CMainFrame::FillToolBar(QToolBar* bar, const std::vector<int>& ids) {
@@ -367,6 +380,25 @@ gui::TabTree::PaneFactory CMainFrame::PaneFactory(const std::string& className) 
     };
     if (CViewFRM_Base* pane = CreatePaneFrame(className, ctx, parent)) return pane;
     if (className == "CViewDel") return new CViewDel(parent);
+    if (className == "CDlgPatientFrm") {
+      FindPatientHost host;
+      host.open = [this](const fs::path& path) {
+        if (!m_services.openDocument || !m_services.openDocument(path)) return false;
+        NoteRecordInSearchList(true);
+        return true;
+      };
+      host.activePath = [this] { return m_pDoc->HasRecord() ? m_pDoc->PathName() : fs::path(); };
+      host.closeActive = [this](bool save) {
+        if (save && !m_pDoc->SaveModified()) return;
+        OnWorkerNotify(kNotifyCloseRecord, 0, platform::WindowMessage{});
+      };
+      host.archiveFolder = [this] { return fs::path(m_services.profile->GetString("Settings", "FolderArhiv")); };
+      host.archiver = [this] { return ArchiverPath(*m_services.profile); };
+      host.startFolder = [this] { return m_strFolderSearch; };
+      auto* form = new CDlgPatientFrm(*m_pDoc, m_prompt, std::move(host), parent);
+      m_pPatientForm = form;
+      return form;
+    }
     return CreateHostedView(*m_services.registry, className, *m_pDoc, parent);
   };
 }
