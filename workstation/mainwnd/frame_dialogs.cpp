@@ -18,7 +18,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/program_identity.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
 #include "workstation/mainwnd/dlg_navigation.h"
@@ -28,7 +28,7 @@
 #include "workstation/mainwnd/frame_command_rules.h"
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/frame_messages.h"
-#include "workstation/mainwnd/pane_views.h"
+#include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_lenta.h"
@@ -200,9 +200,9 @@ void FrameDialogs::Install() {
 
   // The patient form's pages.
   f.OnCommandId(33923, [&f] { f.ShowPatientPage(0); });
-  f.OnUpdateId(33923, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_nCurTab == 0 && f.PatientPage() == 0); });
+  f.OnUpdateId(33923, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_nCurTab == kTabPatient && f.PatientPage() == 0); });
   f.OnCommandId(32786, [&f] { f.ShowPatientPage(1); });
-  f.OnUpdateId(32786, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_nCurTab == 0 && f.PatientPage() == 1); });
+  f.OnUpdateId(32786, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_nCurTab == kTabPatient && f.PatientPage() == 1); });
 
   // Navigation windows.
   f.OnCommandId(32816, [this, &doc] {

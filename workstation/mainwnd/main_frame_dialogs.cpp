@@ -18,7 +18,7 @@ void CMainFrame::ShowPatientPage(int page) {
   if (!form) return;
   // Leaving the attributes page takes the patient's data first.
   if (form->Page() == 0 && page != 0 && m_pDoc->HasRecord() && !form->Attributes()->SaveToDoc()) return;
-  if (m_nCurTab != 0 && !ActivateTab(0)) return;
+  if (m_nCurTab != kTabPatient && !ActivateTab(kTabPatient)) return;
   form->ShowPage(page);
 }
 
@@ -53,12 +53,12 @@ void CMainFrame::RefreshPatientForm() {
 void CMainFrame::RecalcBloodPressure() {
   // The blood-pressure view recomputes its analysis when it is shown next.
   m_pDoc->m_bADDone = 0;
-  if (QWidget* bp = ObjectWnd(41)) bp->update();
+  if (QWidget* bp = ObjectWnd(kPaneBPGraphLeft)) bp->update();
 }
 
 void CMainFrame::RecalcHrvGraphs() {
-  if (m_nCurTab == 6)
-    if (QWidget* pane = ObjectWnd(33)) pane->update();
+  if (m_nCurTab == kTabHRV)
+    if (QWidget* pane = ObjectWnd(kPaneHRVGraphs)) pane->update();
 }
 
 void CMainFrame::InvalidateViews() {
