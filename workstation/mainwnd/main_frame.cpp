@@ -95,6 +95,8 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   m_strFolderSearch = folders.search;
   m_strFolderWrite = folders.write;
   m_strFolderArhiv = folders.arhiv;
+  // The record search of the patient tab starts at once in the search folder.
+  SearchFolderChanged();
 
   OnTabChanged(kTabPatient, gui::kTabSwitched);
   ApplyStoredPlacement();
@@ -382,9 +384,7 @@ gui::TabTree::PaneFactory CMainFrame::PaneFactory(const std::string& className) 
     if (className == "CDlgPatientFrm") {
       FindPatientHost host;
       host.open = [this](const fs::path& path) {
-        if (!m_services.openDocument || !m_services.openDocument(path)) return false;
-        NoteRecordInSearchList(true);
-        return true;
+        return m_services.openDocument && m_services.openDocument(path);
       };
       host.activePath = [this] { return m_pDoc->HasRecord() ? m_pDoc->PathName() : fs::path(); };
       host.closeActive = [this](bool save) {

@@ -122,6 +122,7 @@ bool CQuorvelApp::OpenDocumentFile(const fs::path& path) {
   m_pRecent->Save();
   m_pFrame->m_bTitleDone = 0;
   m_pFrame->TitleStep();
+  m_pFrame->NoteRecordInSearchList(true);
   if (doc.HasRecord()) m_pFrame->ActivateTab(kTabClassifier);
   return true;
 }
