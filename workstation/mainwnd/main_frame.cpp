@@ -76,6 +76,11 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   ds.analysis = &m_analysis;
   ds.profile = m_services.profile;
   m_pDoc = std::make_unique<CQuorvelDoc>(ds);
+  m_prompt.SetDateSpan([this] {
+    const CQuorvelDoc& d = *m_pDoc;
+    return DateSpan{d.m_timeStart, d.m_timeStart + d.m_nSamples / kSampleRate,
+                    d.m_timeStart + d.m_nCurPos / kSampleRate};
+  });
 
   LoadDeviceList();
   m_fRatio = LoadRatios(*m_services.profile);

@@ -125,6 +125,7 @@ class CMainFrame : public QMainWindow,
 
   // --- Dialog commands (main_frame_dialogs.cpp).
   FrameDialogs& Dialogs() { return *m_pDialogs; }
+  QtUserPrompt& Prompt() { return m_prompt; }
   CDlgPatientFrm* PatientForm() const;
   // The patient tab with page 0 (attributes) or 1 (record search), when the
   // pages shown agree to be left.

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <fstream>
 
 #include "platform/gui/message_box.h"
+#include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
@@ -198,4 +201,40 @@ TEST(FrameDialogs, ExternalProgramsRunFromTheProgramFolder) {
   ASSERT_EQ(answers.asked.size(), 1u);
   EXPECT_EQ(answers.asked[0].text,
             " Программа для регистратора отсутствует.\n tapeload.exe необходимо поместить в каталог Quorvel.exe");
+}
+
+TEST(FrameDialogs, GoToTimeAndTimeSequencesAskInTheWindow) {
+  Answers answers;
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 2.0, 4);
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  ASSERT_TRUE(WaitUntil([&] { return !f.CalculationRunning() && f.CalcGeneration() != 0; }));
+  CQuorvelDoc& doc = f.Document();
+  const QDateTime start = QDateTime::fromSecsSinceEpoch(doc.m_timeStart);
+  QDateTime typed = start.addSecs(30);
+  f.Prompt().SetDialogHook([&](QDialog* dlg) {
+    if (dlg->objectName() == "CDlgGoToTime") {
+      dlg->findChild<QTimeEdit*>("c2302")->setTime(typed.time());
+      dlg->findChild<QDateEdit*>("c2301")->setDate(typed.date());
+      dlg->accept();
+    } else {
+      QTest::mouseClick(dlg->findChild<QPushButton*>("startJumps"), Qt::LeftButton);
+      EXPECT_FALSE(dlg->findChild<QLabel*>("status")->text().isEmpty());
+      dlg->findChild<QLineEdit*>("rrJump")->setText("450");
+      dlg->accept();
+    }
+  });
+  f.Router().Execute(ID_GO_TO_TIME);
+  EXPECT_EQ(doc.m_nCurPos, 30 * kSampleRate);
+  typed = start.addDays(3);  // after the record: its end
+  f.Router().Execute(ID_GO_TO_TIME);
+  EXPECT_EQ(doc.m_nCurPos, (doc.m_nSamples / kSampleRate) * kSampleRate);
+  f.Router().Execute(ID_TIME_SEQ_ANALYSIS);
+  EXPECT_EQ(doc.m_nTsResultKind, 2);
+  EXPECT_EQ(doc.m_nRRJumpSens, 450);
+  f.Prompt().SetDialogHook({});
+  doc.SetModifiedFlag(false);
 }
