@@ -29,6 +29,7 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/views/view_lenta.h"
 
 namespace fs = std::filesystem;
 namespace gui = platform::gui;
@@ -488,11 +489,19 @@ void CMainFrame::OnCreateClient() {
   SplitterOf(kPageQrsTypes)->SetRowGap(3);
   SplitterOf(kPageBP)->SetLive(false);
   SplitterOf(kPageBP)->SetRowGap(3);
+  // The strip's own height: its three channels at the scale in use.
   const auto stripHeight = [this] {
+    if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta))
+      if (strip->Model().TotalHeight() > 0) return strip->Model().TotalHeight();
     const int hint = m_shared.lenta ? m_shared.lenta->sizeHint().height() : -1;
     return hint > 0 ? hint : 200;
   };
   for (int id : {kPageQrsTypes, kPageBP}) SplitterOf(id)->SetStripHeightSource(stripHeight);
+  for (auto [id, row] : {std::pair{kPageClassifier, 1}, {kPageST, 1}, {kPagePQ, 2}, {kPageQT, 2}, {kPageHRV, 2},
+                         {kPageTables, 1}}) {
+    SplitterOf(id)->SetStripHeightSource(stripHeight);
+    SplitterOf(id)->SetStripRow(row);
+  }
   SplitterOf(kPageQrsTypes)->SetResizeHook([](CSplitterRatio& s) { s.ApplyStripRowFit(); });
   SplitterOf(kPageBP)->SetResizeHook([this](CSplitterRatio& s) {
     if (m_fRatio[7][0] == 1.0f)
