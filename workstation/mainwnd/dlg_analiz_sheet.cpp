@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,13 +12,13 @@
 CDlgAnaliz_Sheet::CDlgAnaliz_Sheet(AnalizSheetModel& model, std::function<void()> apply, QWidget* parent, int page)
     : QDialog(parent), m_model(model), m_applyHook(std::move(apply)), m_tabs(new QTabWidget(this)) {
   setObjectName("CDlgAnaliz_Sheet");
-  setWindowTitle("Параметры расчета");
+  setWindowTitle(Tr("Параметры расчета"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
   for (int p = 0; p < kSheetPages; ++p) {
     const auto sp = static_cast<SheetPage>(p);
     auto* form = new FieldForm(m_tabs);
-    form->setObjectName(QString("page%1").arg(p));
+    form->setObjectName(Tr("page%1").arg(p));
     for (const SheetField& f : AnalizSheetModel::Fields(sp)) {
       switch (f.kind) {
         case SheetField::Edit: form->AddEdit(f.control, QU(f.label)); break;
@@ -30,9 +31,9 @@ CDlgAnaliz_Sheet::CDlgAnaliz_Sheet(AnalizSheetModel& model, std::function<void()
     }
     // The second radio button is disabled in the templates.
     if (QWidget* second = form->findChild<QWidget*>(sp == SheetPage::HR ? "c1022" : "c168")) second->setEnabled(false);
-    if (sp == SheetPage::ST) form->AddWidget(new QLabel("*Уровень S-T [мкв]", form));
+    if (sp == SheetPage::ST) form->AddWidget(new QLabel(Tr("*Уровень S-T [мкв]"), form));
     if (sp == SheetPage::Shab) {
-      auto* base = new QPushButton("Базовые установки", form);
+      auto* base = new QPushButton(Tr("Базовые установки"), form);
       base->setObjectName("c2370");
       connect(base, &QPushButton::clicked, this, [this] {
         if (!ReadPage(SheetPage::Shab)) return;
@@ -53,7 +54,7 @@ CDlgAnaliz_Sheet::CDlgAnaliz_Sheet(AnalizSheetModel& model, std::function<void()
         ShowPage(SheetPage::AD);
       });
       form->AddWidget(m_adBaseAge);
-      auto* all = new QPushButton("Базовые значения для всех", form);
+      auto* all = new QPushButton(Tr("Базовые значения для всех"), form);
       all->setObjectName("c2364");
       connect(all, &QPushButton::clicked, this, [this] {
         if (!ReadPage(SheetPage::AD)) return;
@@ -63,7 +64,7 @@ CDlgAnaliz_Sheet::CDlgAnaliz_Sheet(AnalizSheetModel& model, std::function<void()
       form->AddWidget(all);
     }
     if (sp == SheetPage::HRV) {
-      auto* base = new QPushButton("Установить базовые значения", form);
+      auto* base = new QPushButton(Tr("Установить базовые значения"), form);
       base->setObjectName("c1149");
       connect(base, &QPushButton::clicked, this, [this] {
         ReadPage(SheetPage::HRV);
@@ -74,12 +75,12 @@ CDlgAnaliz_Sheet::CDlgAnaliz_Sheet(AnalizSheetModel& model, std::function<void()
     }
     connect(form, &FieldForm::Changed, this, [this, sp](int id) { OnChanged(sp, id); });
     m_pages[static_cast<std::size_t>(p)] = form;
-    m_tabs->addTab(form, QU(AnalizSheetModel::PageCaption(sp)));
+    m_tabs->addTab(form, Tr(AnalizSheetModel::PageCaption(sp)));
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
+  buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Отмена"));
   m_apply = buttons->button(QDialogButtonBox::Apply);
-  m_apply->setText("Применить");
+  m_apply->setText(Tr("Применить"));
   m_apply->setObjectName("c12321");
   m_apply->setEnabled(false);
   connect(buttons, &QDialogButtonBox::accepted, this, &CDlgAnaliz_Sheet::accept);
@@ -119,7 +120,7 @@ void CDlgAnaliz_Sheet::ShowPage(SheetPage page) {
     if (const int* value = m_model.Value(page, f.control)) form->SetInt(f.control, *value);
   if (page == SheetPage::AD) {
     m_adBounds->setText(QU(m_model.AdBoundsText()));
-    m_adBaseAge->setText(QU(m_model.AdBaseButtonText()));
+    m_adBaseAge->setText(Tr("Базовые значения для возраста ") + QU(m_model.AdBaseButtonText().substr(std::string("Базовые значения для возраста ").size())));
   }
   UpdateEnables();
 }

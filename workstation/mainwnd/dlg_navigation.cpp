@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/dlg_navigation.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,13 +64,13 @@ std::vector<MinMaxLine> MinMaxLines(const CQuorvelDoc& doc, int mode) {
 CDlgMinMax::CDlgMinMax(CQuorvelDoc& doc, std::function<void(int)> command, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_command(std::move(command)), m_list(new QListWidget(this)) {
   setObjectName("CDlgMinMax");
-  setWindowTitle("Поиск мин.макс-ных эпизодов");
+  setWindowTitle(Tr("Поиск мин.макс-ных эпизодов"));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   auto* modes = new QHBoxLayout;
   const char* captions[] = {"ЧСС, RR", "S-T,  ЭКС", "АД"};
   for (int m = 0; m < 3; ++m) {
-    auto* r = new QRadioButton(captions[m], this);
+    auto* r = new QRadioButton(Tr(captions[m]), this);
     r->setChecked(m == 0);
     connect(r, &QRadioButton::clicked, this, [this, m] {
       m_nMode = m;
@@ -83,7 +84,7 @@ CDlgMinMax::CDlgMinMax(CQuorvelDoc& doc, std::function<void(int)> command, QWidg
   m_list->setMinimumSize(360, 160);
   layout->addWidget(m_list);
   connect(m_list, &QListWidget::currentRowChanged, this, [this] { GoToSelected(); });
-  auto* hide = new QPushButton("Спрятать", this);
+  auto* hide = new QPushButton(Tr("Спрятать"), this);
   connect(hide, &QPushButton::clicked, this, &QDialog::hide);
   layout->addWidget(hide, 0, Qt::AlignRight);
 }
@@ -146,15 +147,15 @@ void CViewDlgHistogramm::paintEvent(QPaintEvent*) {
 CDlgCorrectRR::CDlgCorrectRR(CQuorvelDoc& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_hist(new CViewDlgHistogramm(this)) {
   setObjectName("CDlgCorrectRR");
-  setWindowTitle("Коррекция экстремальных значений R-R");
+  setWindowTitle(Tr("Коррекция экстремальных значений R-R"));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_hist);
   m_hist->m_nHist = m_model.hist.data();
   m_hist->m_pMax = &m_model.highest;
   auto* modes = new QHBoxLayout;
-  auto* max = new QRadioButton("Поиск MAX R-R", this);
-  auto* min = new QRadioButton("Поиск min R-R", this);
+  auto* max = new QRadioButton(Tr("Поиск MAX R-R"), this);
+  auto* min = new QRadioButton(Tr("Поиск min R-R"), this);
   max->setChecked(true);
   modes->addWidget(max);
   modes->addWidget(min);
@@ -174,7 +175,7 @@ CDlgCorrectRR::CDlgCorrectRR(CQuorvelDoc& doc, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   m_prev = new QPushButton(this);
   m_next = new QPushButton(this);
-  m_pass = new QPushButton("Пропустить RR", this);
+  m_pass = new QPushButton(Tr("Пропустить RR"), this);
   m_toArtefact = new QPushButton(this);
   m_delete = new QPushButton(this);
   for (QPushButton* b : {m_prev, m_next, m_pass, m_toArtefact, m_delete}) buttons->addWidget(b);
@@ -210,11 +211,11 @@ void CDlgCorrectRR::ShowCurrent() {
 
 void CDlgCorrectRR::Relabel() {
   const bool max = m_model.mode == CorrectRRModel::kMax;
-  m_next->setText(max ? "Следующий Max" : "Следующий min");
-  m_prev->setText(max ? "Предыдущий Max" : "Предыдущий min");
+  m_next->setText(Tr(max ? "Следующий Max" : "Следующий min"));
+  m_prev->setText(Tr(max ? "Предыдущий Max" : "Предыдущий min"));
   const int pending = m_model.visits - m_model.good;
-  m_toArtefact->setText(QString("%1 R-R в Артефакты").arg(pending));
-  m_delete->setText(max ? QString("Удалить") : QString("Удалить %1 R-R").arg(pending));
+  m_toArtefact->setText(Tr("%1 R-R в Артефакты").arg(pending));
+  m_delete->setText(max ? Tr("Удалить") : Tr("Удалить %1 R-R").arg(pending));
   m_delete->setEnabled(!max);
   m_prev->setEnabled(m_model.visits > 1);
 }
@@ -226,9 +227,9 @@ void CDlgCorrectRR::Step(bool found) {
     return;
   }
   const bool max = m_model.mode == CorrectRRModel::kMax;
-  m_value->setText(QString(max ? "Max R-R = %1" : "min R-R = %1").arg(m_model.currentValue));
-  m_total->setText(m_model.good == 0 ? QString("Всего RR интервалов %1").arg(m_model.visits)
-                                     : QString("Всего %1, хороших %2").arg(m_model.visits).arg(m_model.good));
+  m_value->setText((max ? Tr("Max R-R = %1") : Tr("min R-R = %1")).arg(m_model.currentValue));
+  m_total->setText(m_model.good == 0 ? Tr("Всего RR интервалов %1").arg(m_model.visits)
+                                     : Tr("Всего %1, хороших %2").arg(m_model.visits).arg(m_model.good));
   m_hist->m_nMarker = CorrectRRModel::BinOf(m_model.currentValue);
   m_hist->update();
   if (*m_model.current < m_doc.m_listQRS.size()) {

@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/dlg_patient_form.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -119,23 +120,23 @@ CDlgFindPatient::CDlgFindPatient(IUserPrompt& prompt, FindPatientHost host, QWid
     : QWidget(parent), m_prompt(prompt), m_host(std::move(host)), m_form(new FieldForm(this)) {
   setObjectName("CDlgFindPatient");
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel("<b>Поиск записей</b>", this);
+  auto* title = new QLabel(Tr("<b>Поиск записей</b>"), this);
   layout->addWidget(title);
-  m_form->AddEdit(1152, "Область поиска")->setMinimumWidth(420);
-  m_form->AddCheck(1156, "ФИО");
-  m_form->AddEdit(1158, "");
-  m_form->AddCheck(1157, "Анамнез");
-  m_form->AddEdit(1159, "");
+  m_form->AddEdit(1152, Tr("Область поиска"))->setMinimumWidth(420);
+  m_form->AddCheck(1156, Tr("ФИО"));
+  m_form->AddEdit(1158, Tr(""));
+  m_form->AddCheck(1157, Tr("Анамнез"));
+  m_form->AddEdit(1159, Tr(""));
   m_form->SetInt(1156, 1);
   layout->addWidget(m_form);
 
   auto* sort = new QHBoxLayout;
-  sort->addWidget(new QLabel("Сортировка:", this));
+  sort->addWidget(new QLabel(Tr("Сортировка:"), this));
   auto* group = new QButtonGroup(this);
   const std::pair<int, const char*> radios[] = {{2183, "Дата"}, {2182, "ФИО"}, {2184, "Анамнез"}};
   for (int key = 0; key < 3; ++key) {
-    auto* r = new QRadioButton(radios[key].second, this);
-    r->setObjectName(QString("c%1").arg(radios[key].first));
+    auto* r = new QRadioButton(Tr(radios[key].second), this);
+    r->setObjectName(Tr("c%1").arg(radios[key].first));
     r->setChecked(key == 0);
     group->addButton(r, key);
     sort->addWidget(r);
@@ -156,16 +157,16 @@ CDlgFindPatient::CDlgFindPatient(IUserPrompt& prompt, FindPatientHost host, QWid
   layout->addWidget(m_status);
 
   auto* buttons = new QHBoxLayout;
-  auto* read = new QPushButton("Прочитать", this);
+  auto* read = new QPushButton(Tr("Прочитать"), this);
   read->setObjectName("c1161");
   read->setDefault(true);
-  m_find = new QPushButton("Найти", this);
+  m_find = new QPushButton(Tr("Найти"), this);
   m_find->setObjectName("c1162");
-  auto* del = new QPushButton("Удалить", this);
+  auto* del = new QPushButton(Tr("Удалить"), this);
   del->setObjectName("c1163");
-  auto* copy = new QPushButton("Копировать", this);
+  auto* copy = new QPushButton(Tr("Копировать"), this);
   copy->setObjectName("c2342");
-  auto* archive = new QPushButton("Архив", this);
+  auto* archive = new QPushButton(Tr("Архив"), this);
   archive->setObjectName("c2369");
   for (QPushButton* b : {read, m_find, del, copy, archive}) buttons->addWidget(b);
   layout->addLayout(buttons);
@@ -198,14 +199,14 @@ const StudyListEntry* CDlgFindPatient::Selected() const { return m_list->Entry(m
 
 void CDlgFindPatient::UpdateFileLine() {
   const StudyListEntry* e = Selected();
-  m_fileLine->setText(e ? QString("Файл - %1").arg(QU(e->path.string())) : QString());
+  m_fileLine->setText(e ? Tr("Файл - %1").arg(QU(e->path.string())) : QString());
 }
 
 void CDlgFindPatient::OnFind() {
   if (m_bRunning) {
     m_search.Stop();
     m_bRunning = false;
-    m_find->setText("Найти");
+    m_find->setText(Tr("Найти"));
     return;
   }
   SearchCriteria c;
@@ -226,7 +227,7 @@ void CDlgFindPatient::OnFind() {
   m_list->clear();
   m_results.clear();
   Rebuild({});
-  m_find->setText("СТОП");
+  m_find->setText(Tr("СТОП"));
   QPointer<CDlgFindPatient> self(this);
   // The worker's calls come back on the interface thread with the search's
   // number; those of an older search are dropped there.
@@ -263,20 +264,20 @@ void CDlgFindPatient::OnResult(std::uint64_t id, StudyListEntry entry) {
 
 void CDlgFindPatient::OnProgress(std::uint64_t id, int matches, int folders) {
   if (id != m_search.Current() || !m_bRunning) return;
-  m_status->setText(QString("Просмотрено: %1, найдено: %2").arg(folders).arg(matches));
+  m_status->setText(Tr("Просмотрено: %1, найдено: %2").arg(folders).arg(matches));
 }
 
 void CDlgFindPatient::OnDone(std::uint64_t id, int files, int matches, bool limit) {
   if (id != m_search.Current() || !m_bRunning) return;
   m_bRunning = false;
-  m_find->setText("Найти");
+  m_find->setText(Tr("Найти"));
   if (matches > 0) {
-    m_status->setText(QString("Найдено: %1 пациент(ов) в %2 файле(ах)").arg(matches).arg(files));
+    m_status->setText(Tr("Найдено: %1 пациент(ов) в %2 файле(ах)").arg(matches).arg(files));
     if (limit)
       m_prompt.MessageBox("Найдено более 2000 пациентов.\nДля обозримости результатов измените условия поиска",
                           "Поиск прекращен", MsgButtons::Ok, MsgIcon::Information);
   } else {
-    m_status->setText("Не найдено");
+    m_status->setText(Tr("Не найдено"));
     if (isVisible())
       m_prompt.MessageBox("Пациенты не найдены при этих условиях поиска", kCaptionInformation, MsgButtons::Ok);
   }
@@ -358,7 +359,7 @@ void CDlgFindPatient::OnDelete() {
   Rebuild({});
   m_list->setCurrentRow(std::min(index, m_list->count() - 1));
   UpdateFileLine();
-  m_status->setText(". . .");
+  m_status->setText(Tr(". . ."));
 }
 
 void CDlgFindPatient::OnCopy(const fs::path& destination) {
@@ -407,7 +408,7 @@ void CDlgFindPatient::OnArchive() {
   } else {
     std::erase_if(m_results, [&](const StudyListEntry& x) { return x.path == path; });
     Rebuild({});
-    m_status->setText(". . .");
+    m_status->setText(Tr(". . ."));
   }
   std::error_code ec;
   if (reopen && fs::exists(path, ec) && m_host.open) m_host.open(path);
@@ -418,47 +419,47 @@ void CDlgFindPatient::OnArchive() {
 CDlgPatient::CDlgPatient(CQuorvelDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_form(new FieldForm(this)) {
   setObjectName("CDlgPatient");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("<b>Атрибуты пациента</b>", this));
-  m_form->AddEdit(1036, "ФИО")->setMinimumWidth(300);
-  m_form->AddCombo(1035, "Пол", {"женский", "мужской"});
+  layout->addWidget(new QLabel(Tr("<b>Атрибуты пациента</b>"), this));
+  m_form->AddEdit(1036, Tr("ФИО"))->setMinimumWidth(300);
+  m_form->AddCombo(1035, Tr("Пол"), {"женский", "мужской"});
   m_birth = new QDateEdit(this);
   m_birth->setObjectName("c1034");
   m_birth->setDisplayFormat("dd.MM.yyyy");
   m_birth->setCalendarPopup(true);
-  m_form->AddWidget(m_birth, "Дата рождения");
+  m_form->AddWidget(m_birth, Tr("Дата рождения"));
   m_age = new QLabel(this);
   m_age->setObjectName("c2188");
   m_form->AddWidget(m_age);
-  m_form->AddEdit(1091, "Рост, см");
-  m_form->AddEdit(1092, "Вес, кг");
+  m_form->AddEdit(1091, Tr("Рост, см"));
+  m_form->AddEdit(1092, Tr("Вес, кг"));
   m_startDate = new QDateEdit(this);
   m_startDate->setObjectName("c1032");
   m_startDate->setDisplayFormat("dd.MM.yyyy");
-  m_form->AddWidget(m_startDate, "Дата исследования");
+  m_form->AddWidget(m_startDate, Tr("Дата исследования"));
   m_startTime = new QTimeEdit(this);
   m_startTime->setObjectName("c1033");
   m_startTime->setDisplayFormat("HH:mm:ss");
-  m_form->AddWidget(m_startTime, "Время начала исслед.");
-  m_form->AddEdit(1129, "Номер исследования");
-  m_form->AddEdit(1037, "Анамнез");
-  m_form->AddEdit(1128, "Код заболевания");
-  m_form->AddEdit(1038, "Отделение");
+  m_form->AddWidget(m_startTime, Tr("Время начала исслед."));
+  m_form->AddEdit(1129, Tr("Номер исследования"));
+  m_form->AddEdit(1037, Tr("Анамнез"));
+  m_form->AddEdit(1128, Tr("Код заболевания"));
+  m_form->AddEdit(1038, Tr("Отделение"));
   m_sleepStart = new QDateTimeEdit(this);
   m_sleepStart->setObjectName("c2226");
   m_sleepStart->setDisplayFormat("dd.MM.yyyy HH:mm");
-  m_form->AddWidget(m_sleepStart, "Сон начало");
+  m_form->AddWidget(m_sleepStart, Tr("Сон начало"));
   m_sleepEnd = new QDateTimeEdit(this);
   m_sleepEnd->setObjectName("c2227");
   m_sleepEnd->setDisplayFormat("dd.MM.yyyy HH:mm");
-  m_form->AddWidget(m_sleepEnd, "Пробуждение");
+  m_form->AddWidget(m_sleepEnd, Tr("Пробуждение"));
   m_sleepText = new QLabel(this);
   m_sleepText->setObjectName("c2229");
   auto* sleepRow = new QWidget(this);
   auto* sleepButtons = new QHBoxLayout(sleepRow);
   sleepButtons->setContentsMargins(0, 0, 0, 0);
-  auto* night = new QPushButton("22:30 - 6:30", sleepRow);
+  auto* night = new QPushButton(Tr("22:30 - 6:30"), sleepRow);
   night->setObjectName("c1149");
-  auto* none = new QPushButton("без сна", sleepRow);
+  auto* none = new QPushButton(Tr("без сна"), sleepRow);
   none->setObjectName("c2230");
   sleepButtons->addWidget(m_sleepText);
   sleepButtons->addWidget(night);
@@ -481,7 +482,7 @@ CDlgPatient::CDlgPatient(CQuorvelDoc& doc, QWidget* parent) : QWidget(parent), m
   connect(m_birth, &QDateEdit::dateChanged, this, [this] {
     Read();
     m_model.age = AgeInYears(m_model.recordStart, m_model.birth);
-    m_age->setText(QU(m_model.AgeText()));
+    m_age->setText(m_model.age >= 1 ? Tr("Полных лет - ") + QString::number(m_model.age) : QString());
   });
   m_model.birth = ToOle(QDate::currentDate());
   m_model.recordStart = ToTime(QDateTime::currentDateTime());
@@ -514,7 +515,7 @@ void CDlgPatient::Show() {
   m_sleepStart->setEnabled(m_model.recordOpen);
   m_sleepEnd->setEnabled(m_model.recordOpen);
   m_sleepText->setText(QU(m_model.SleepText()));
-  m_age->setText(QU(m_model.AgeText()));
+  m_age->setText(m_model.age >= 1 ? Tr("Полных лет - ") + QString::number(m_model.age) : QString());
 }
 
 bool CDlgPatient::Read() {

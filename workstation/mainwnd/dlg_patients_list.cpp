@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/dlg_patients_list.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -44,14 +45,14 @@ std::vector<PatientRow> PatientRows(const std::filesystem::path& patientsIni) {
 CDlgPatientsList::CDlgPatientsList(const std::filesystem::path& programFolder, QWidget* parent)
     : QDialog(parent), m_table(new QTableWidget(this)) {
   setObjectName("CDlgPatientsList");
-  setWindowTitle("Список пациентов");
+  setWindowTitle(Tr("Список пациентов"));
   auto* layout = new QVBoxLayout(this);
   const char* headers[] = {"       ФИО ", "Пол", "Время визита", "Телефон", "Адрес", "Дата рождения", "Номер рег."};
   const int widths[] = {160, 40, 120, 100, 300, 100, 80};
   m_table->setObjectName("c2388");
   m_table->setColumnCount(7);
   for (int c = 0; c < 7; ++c) {
-    m_table->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(headers[c])));
+    m_table->setHorizontalHeaderItem(c, new QTableWidgetItem(Tr(headers[c])));
     m_table->setColumnWidth(c, widths[c]);
   }
   m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);

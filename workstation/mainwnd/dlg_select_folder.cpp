@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/dlg_select_folder.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -70,11 +71,11 @@ std::optional<fs::path> SelectFolder(QWidget* parent, IUserPrompt& prompt, const
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setFileMode(QFileDialog::Directory);
   dlg.setNameFilters(Filters(filter));
-  dlg.setLabelText(QFileDialog::LookIn, "Папка:");
-  dlg.setLabelText(QFileDialog::FileName, "Выбор:");
-  dlg.setLabelText(QFileDialog::FileType, "Тип файлов:");
-  dlg.setLabelText(QFileDialog::Accept, "Выбор");
-  dlg.setLabelText(QFileDialog::Reject, "Отмена");
+  dlg.setLabelText(QFileDialog::LookIn, Tr("Папка:"));
+  dlg.setLabelText(QFileDialog::FileName, Tr("Выбор:"));
+  dlg.setLabelText(QFileDialog::FileType, Tr("Тип файлов:"));
+  dlg.setLabelText(QFileDialog::Accept, Tr("Выбор"));
+  dlg.setLabelText(QFileDialog::Reject, Tr("Отмена"));
   while (dlg.exec() == QDialog::Accepted) {
     const QStringList files = dlg.selectedFiles();
     const std::string typed = files.isEmpty() ? dlg.directory().absolutePath().toStdString() : files.front().toStdString();

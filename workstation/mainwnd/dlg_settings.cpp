@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/dlg_settings.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -11,7 +12,7 @@ namespace {
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
+  buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Отмена"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;
@@ -22,12 +23,12 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
 CDlgClinic::CDlgClinic(ClinicModel& model, QWidget* parent)
     : QDialog(parent), m_model(model), m_form(new FieldForm(this)) {
   setObjectName("CDlgClinic");
-  setWindowTitle("Настройка реквизитов клиники");
+  setWindowTitle(Tr("Настройка реквизитов клиники"));
   auto* layout = new QVBoxLayout(this);
-  m_form->AddEdit(1042, "Клиника")->setMinimumWidth(360);
-  m_form->AddEdit(1131, "Место исследования");
-  m_form->AddEdit(1043, "Врач");
-  m_form->AddEdit(1044, "Ассистент");
+  m_form->AddEdit(1042, Tr("Клиника"))->setMinimumWidth(360);
+  m_form->AddEdit(1131, Tr("Место исследования"));
+  m_form->AddEdit(1043, Tr("Врач"));
+  m_form->AddEdit(1044, Tr("Ассистент"));
   m_form->SetText(1042, model.clinic);
   m_form->SetText(1131, model.place);
   m_form->SetText(1043, model.doctor);
@@ -53,10 +54,10 @@ void CDlgClinic::accept() {
 CDlgLeads::CDlgLeads(LeadsModel& model, QWidget* parent)
     : QDialog(parent), m_model(model), m_form(new FieldForm(this)) {
   setObjectName("CDlgLeads");
-  setWindowTitle("Обозначение отведений");
+  setWindowTitle(Tr("Обозначение отведений"));
   auto* layout = new QVBoxLayout(this);
   for (int i = 0; i < 3; ++i) {
-    const QString row = QString("Ch %1").arg(i + 1);
+    const QString row = Tr("Ch %1").arg(i + 1);
     m_form->AddEdit(1013 + i, row);
     m_form->AddCheck(2386 + i, "Исключить из расчета");
     m_form->AddCheck(2389 + i, "Отображать отведение");
@@ -87,23 +88,23 @@ void CDlgLeads::accept() {
 CDlgTrendParams::CDlgTrendParams(TrendParamsModel& model, std::function<void()> apply, QWidget* parent)
     : QDialog(parent), m_model(model), m_applyHook(std::move(apply)), m_form(new FieldForm(this)) {
   setObjectName("CDlgTrendParams");
-  setWindowTitle("Настройка генератора рядов");
+  setWindowTitle(Tr("Настройка генератора рядов"));
   auto* layout = new QVBoxLayout(this);
-  m_form->AddCheck(1084, "ЧСС (RR): Фильтрация артефактов");
-  m_form->AddEdit(1083, "Рассчитывать за ... циклов (2 -32 )");
+  m_form->AddCheck(1084, Tr("ЧСС (RR): Фильтрация артефактов"));
+  m_form->AddEdit(1083, Tr("Рассчитывать за ... циклов (2 -32 )"));
   m_form->SetEnabled(1083, false);
-  m_form->AddEdit(1085, "Результат усреднять за ... мин (1 - 10)");
-  m_form->AddCheck(1087, "ST: Фильтрация артефактов");
-  m_form->AddEdit(1086, "Рассчитывать S-T за ... циклов (4 -32 )");
-  m_form->AddEdit(1088, "Результат усреднять за ... мин (1 - 10)");
-  m_form->AddEdit(1089, "Количество экстрасистол: результат рассчитывать каждые ... мин (10 - 60)");
+  m_form->AddEdit(1085, Tr("Результат усреднять за ... мин (1 - 10)"));
+  m_form->AddCheck(1087, Tr("ST: Фильтрация артефактов"));
+  m_form->AddEdit(1086, Tr("Рассчитывать S-T за ... циклов (4 -32 )"));
+  m_form->AddEdit(1088, Tr("Результат усреднять за ... мин (1 - 10)"));
+  m_form->AddEdit(1089, Tr("Количество экстрасистол: результат рассчитывать каждые ... мин (10 - 60)"));
   const std::pair<int, int*> fields[] = {{1084, &model.rrNoArtefacts}, {1083, &model.rrCycles},
                                          {1085, &model.rrMinutes},     {1087, &model.stNoArtefacts},
                                          {1086, &model.stCycles},      {1088, &model.stMinutes},
                                          {1089, &model.exMinutes}};
   for (auto [id, value] : fields) m_form->SetInt(id, *value);
   layout->addWidget(m_form);
-  m_apply = new QPushButton("Применить", this);
+  m_apply = new QPushButton(Tr("Применить"), this);
   m_apply->setObjectName("c1090");
   m_apply->setEnabled(false);
   connect(m_form, &FieldForm::Changed, this, [this] { m_apply->setEnabled(true); });

@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/field_form.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,23 +13,28 @@
 
 QString QU(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+namespace {
+// Labels come in Russian; they are shown in the interface language.
+QString TrLabel(const QString& label) { return label.isEmpty() ? label : Tr(label.toStdString()); }
+}  // namespace
+
 FieldForm::FieldForm(QWidget* parent) : QWidget(parent), m_layout(new QFormLayout(this)) {
   m_layout->setLabelAlignment(Qt::AlignRight);
 }
 
 QLineEdit* FieldForm::AddEdit(int id, const QString& label, int maxLength) {
   auto* e = new QLineEdit(this);
-  e->setObjectName(QString("c%1").arg(id));
+  e->setObjectName(Tr("c%1").arg(id));
   if (maxLength > 0) e->setMaxLength(maxLength);
   connect(e, &QLineEdit::textEdited, this, [this, id] { emit Changed(id); });
-  m_layout->addRow(label, e);
+  m_layout->addRow(TrLabel(label), e);
   m_controls[id] = e;
   return e;
 }
 
 QCheckBox* FieldForm::AddCheck(int id, const QString& label) {
-  auto* c = new QCheckBox(label, this);
-  c->setObjectName(QString("c%1").arg(id));
+  auto* c = new QCheckBox(TrLabel(label), this);
+  c->setObjectName(Tr("c%1").arg(id));
   connect(c, &QCheckBox::clicked, this, [this, id] { emit Changed(id); });
   m_layout->addRow(QString(), c);
   m_controls[id] = c;
@@ -37,10 +43,10 @@ QCheckBox* FieldForm::AddCheck(int id, const QString& label) {
 
 QComboBox* FieldForm::AddCombo(int id, const QString& label, const std::vector<std::string>& items) {
   auto* c = new QComboBox(this);
-  c->setObjectName(QString("c%1").arg(id));
-  for (const std::string& item : items) c->addItem(QU(item));
+  c->setObjectName(Tr("c%1").arg(id));
+  for (const std::string& item : items) c->addItem(Tr(item));
   connect(c, &QComboBox::activated, this, [this, id] { emit Changed(id); });
-  m_layout->addRow(label, c);
+  m_layout->addRow(TrLabel(label), c);
   m_controls[id] = c;
   return c;
 }
@@ -49,10 +55,10 @@ void FieldForm::AddRadio(int id, const QString& label, const QString& first, con
   auto* box = new QWidget(this);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
-  auto* a = new QRadioButton(first, box);
-  auto* b = new QRadioButton(second, box);
-  a->setObjectName(QString("c%1").arg(id));
-  b->setObjectName(QString("c%1").arg(id + 1));
+  auto* a = new QRadioButton(TrLabel(first), box);
+  auto* b = new QRadioButton(TrLabel(second), box);
+  a->setObjectName(Tr("c%1").arg(id));
+  b->setObjectName(Tr("c%1").arg(id + 1));
   auto* group = new QButtonGroup(box);
   group->addButton(a, 0);
   group->addButton(b, 1);
@@ -61,12 +67,12 @@ void FieldForm::AddRadio(int id, const QString& label, const QString& first, con
   row->addStretch();
   connect(a, &QRadioButton::clicked, this, [this, id] { emit Changed(id); });
   connect(b, &QRadioButton::clicked, this, [this, id] { emit Changed(id); });
-  m_layout->addRow(label, box);
+  m_layout->addRow(TrLabel(label), box);
   m_controls[id] = box;
   m_radios[id] = {a, b};
 }
 
-void FieldForm::AddWidget(QWidget* widget, const QString& label) { m_layout->addRow(label, widget); }
+void FieldForm::AddWidget(QWidget* widget, const QString& label) { m_layout->addRow(TrLabel(label), widget); }
 
 QWidget* FieldForm::Control(int id) const {
   auto it = m_controls.find(id);
@@ -117,7 +123,7 @@ std::string FieldForm::Text(int id) const {
 }
 
 void FieldForm::Refuse(int id, const std::string& message) {
-  platform::gui::ShowMessageBox(message, "", platform::gui::MessageButtons::Ok,
+  platform::gui::ShowMessageBox(TrU8(message), "", platform::gui::MessageButtons::Ok,
                                 platform::gui::MessageIcon::Warning, window());
   if (QWidget* w = Control(id)) {
     w->setFocus();

@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/frame_dialogs.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,7 +97,7 @@ QDialog* MakeElectrodeWindow(QWidget* parent, const QString& caption, bool alter
   dlg->setWindowTitle(caption);
   auto* layout = new QVBoxLayout(dlg);
   layout->addWidget(new ElectrodePicture(alternative, dlg));
-  auto* ok = new QPushButton("OK", dlg);
+  auto* ok = new QPushButton(Tr("OK"), dlg);
   QObject::connect(ok, &QPushButton::clicked, dlg, &QDialog::hide);
   layout->addWidget(ok, 0, Qt::AlignRight);
   dlg->hide();
@@ -290,19 +291,19 @@ void FrameDialogs::OnReportSettings() {
   CQuorvelDoc& doc = m_frame.Document();
   QDialog dlg(&m_frame);
   dlg.setObjectName("CDlgReportSettings");
-  dlg.setWindowTitle("Настройка отчета");
+  dlg.setWindowTitle(Tr("Настройка отчета"));
   auto* layout = new QVBoxLayout(&dlg);
   auto* grid = new QGridLayout;
   std::array<QCheckBox*, kReportChecks> boxes{};
   for (int i = 0; i < kReportChecks; ++i) {
-    auto* box = new QCheckBox(QString("Раздел %1").arg(i + 1), &dlg);
+    auto* box = new QCheckBox(Tr("Раздел %1").arg(i + 1), &dlg);
     box->setChecked(doc.m_nReportCheck[static_cast<std::size_t>(i)] != 0);
     grid->addWidget(box, i % 12, i / 12);
     boxes[static_cast<std::size_t>(i)] = box;
   }
   layout->addLayout(grid);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
+  buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Отмена"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   layout->addWidget(buttons);

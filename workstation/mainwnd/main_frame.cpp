@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,7 +203,7 @@ void CMainFrame::RegisterCommands() {
 
 void CMainFrame::CreateMenus() {
   // Every item takes its caption from the command table.
-  const auto action = [this](int id) { return m_router.Action(id, Q(CommandText(id))); };
+  const auto action = [this](int id) { return m_router.Action(id, Tr(CommandText(id))); };
   const auto add = [&](QMenu* menu, std::initializer_list<int> ids) {
     for (int id : ids) {
       if (id == 0)
@@ -212,7 +213,7 @@ void CMainFrame::CreateMenus() {
     }
     m_router.WatchMenu(menu);
   };
-  m_pFileMenu = menuBar()->addMenu("&Файл");
+  m_pFileMenu = menuBar()->addMenu(Tr("&Файл"));
   m_pFileMenu->addAction(action(ID_FILE_OPEN));        // 0
   m_pFileMenu->addAction(action(ID_FILE_SAVE));        // 1
   m_pFileMenu->addSeparator();                         // 2
@@ -222,7 +223,7 @@ void CMainFrame::CreateMenus() {
   m_pFileMenu->addSeparator();                         // 6
   m_pFileMenu->addAction(action(ID_FILE_PRINT));       // 7
   m_pFileMenu->addAction(action(ID_FILE_PRINT_PREVIEW));  // 8
-  m_pRecentMenu = new QMenu("Последние файлы", m_pFileMenu);
+  m_pRecentMenu = new QMenu(Tr("Последние файлы"), m_pFileMenu);
   m_pRecentAction = m_pFileMenu->addMenu(m_pRecentMenu);  // 9
   m_pFileMenu->addSeparator();
   m_pFileMenu->addAction(action(33942));
@@ -231,26 +232,26 @@ void CMainFrame::CreateMenus() {
   m_pFileMenu->addAction(action(ID_APP_EXIT));
   connect(m_pFileMenu, &QMenu::aboutToShow, this, [this] { OnInitFileMenu(); });
 
-  QMenu* analysis = menuBar()->addMenu("&Анализ");
+  QMenu* analysis = menuBar()->addMenu(Tr("&Анализ"));
   add(analysis, {ID_MARK_ARTEFACT, 0, ID_MIN_NN, ID_MAX_NN, ID_MIN_HR, ID_MAX_HR, ID_MIN_RR, ID_MAX_RR});
-  QMenu* st = analysis->addMenu("S-T, эктопия");
+  QMenu* st = analysis->addMenu(Tr("S-T, эктопия"));
   add(st, {ID_ST1_MIN, ID_ST1_MIN + 1, ID_ST1_MIN + 2, ID_ST1_MIN + 3, ID_ST1_MIN + 4, ID_ST1_MIN + 5,
            ID_VENTR_MAX, ID_SUPRA_MAX});
   add(analysis, {0, 32816, 33999, ID_GO_TO_TIME, ID_TIME_SEQ_ANALYSIS, 0, 33967, 33968, 0, ID_DELETE_FILE_START,
                  ID_DELETE_FILE_END});
-  QMenu* exports = analysis->addMenu("Экспорт");
+  QMenu* exports = analysis->addMenu(Tr("Экспорт"));
   add(exports, {ID_EXPORT_RR, ID_EXPORT_ECG, ID_EXPORT_BP, ID_EXPORT_HRV5MIN});
 
-  QMenu* report = menuBar()->addMenu("&Отчет");
+  QMenu* report = menuBar()->addMenu(Tr("&Отчет"));
   add(report, {32793, 33925, 32794, 32796, 32795, 0, 33971, 33974, 33985, 33996, 0, 33997});
 
-  QMenu* view = menuBar()->addMenu("&Вид");
+  QMenu* view = menuBar()->addMenu(Tr("&Вид"));
   add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888});
 
-  QMenu* settings = menuBar()->addMenu("&Настройки");
+  QMenu* settings = menuBar()->addMenu(Tr("&Настройки"));
   add(settings, {32801, 32798, 32802, 32799, 32800, 0, 32803, 32804, 33998, 0});
   for (int id : {32886, 32887, 32888, ID_STRIP_FULL, 33923, 32786}) action(id)->setCheckable(true);
-  QMenu* language = settings->addMenu("Язык");
+  QMenu* language = settings->addMenu(Tr("Язык"));
   for (int id : {kCmdLanguageRussian, kCmdLanguageUkrainian}) {
     QAction* a = action(id);
     a->setCheckable(true);
@@ -259,7 +260,7 @@ void CMainFrame::CreateMenus() {
   m_router.WatchMenu(language);
   m_router.WatchMenu(settings);
 
-  QMenu* help = menuBar()->addMenu("&Справка");
+  QMenu* help = menuBar()->addMenu(Tr("&Справка"));
   add(help, {ID_ELECTRODES, ID_APP_ABOUT});
 
   // Keyboard accelerators (F1 is taken by the window's key hook).
@@ -280,7 +281,7 @@ void CMainFrame::FillToolBar(QToolBar* bar, const std::vector<int>& ids) {
       bar->addSeparator();
       continue;
     }
-    QAction* a = m_router.Action(id, Q(CommandText(id)));
+    QAction* a = m_router.Action(id, Tr(CommandText(id)));
     if (a->icon().isNull()) a->setIcon(GlyphIcon(id));
     if (a->toolTip().isEmpty() || a->toolTip() == a->text()) a->setToolTip(a->text());
     bar->addAction(a);
@@ -298,15 +299,15 @@ void CMainFrame::CreateBars() {
     bar->hide();
     return bar;
   };
-  m_wndToolBar = make("ToolBar128", "Панель инструментов");
-  m_wndToolBarBP = make("ToolBar260", "АД");
-  m_wndToolBarReport = make("ToolBar268", "Отчет");
+  m_wndToolBar = make("ToolBar128", Tr("Панель инструментов"));
+  m_wndToolBarBP = make("ToolBar260", Tr("АД"));
+  m_wndToolBarReport = make("ToolBar268", Tr("Отчет"));
   FillToolBar(m_wndToolBarBP, ToolbarBP());
   FillToolBar(m_wndToolBarReport, ToolbarReport());
-  m_wndResBar = new QToolBar("Управление редактором", this);
+  m_wndResBar = new QToolBar(Tr("Управление редактором"), this);
   m_wndResBar->setObjectName("ResBar132");
   addToolBar(Qt::TopToolBarArea, m_wndResBar);
-  m_wndFontBar = new QToolBar("Редактор фраз", this);
+  m_wndFontBar = new QToolBar(Tr("Редактор фраз"), this);
   m_wndFontBar->setObjectName("FontBar212");
   addToolBar(Qt::TopToolBarArea, m_wndFontBar);
   m_wndResBar->hide();
@@ -327,13 +328,13 @@ void CMainFrame::RebuildRecentMenu() {
   const auto& entries = m_services.recent->Entries();
   for (std::size_t i = 0; i < entries.size() && i < 12; ++i) {
     QAction* a = m_router.Action(ID_FILE_MRU_FIRST + static_cast<int>(i));
-    a->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(fs::path(entries[i]).string())));
+    a->setText(Tr("&%1 %2").arg(i + 1).arg(QString::fromStdString(fs::path(entries[i]).string())));
     m_pRecentMenu->addAction(a);
   }
 }
 
 void CMainFrame::OnFileOpen() {
-  const QString file = QFileDialog::getOpenFileName(this, "Открыть", QString::fromStdString(m_strFolderSearch.string()),
+  const QString file = QFileDialog::getOpenFileName(this, Tr("Открыть"), QString::fromStdString(m_strFolderSearch.string()),
                                                     "Записи ЭКГ (*.kx7 *.KX7);;Все файлы (*)");
   if (!file.isEmpty() && m_services.openDocument) m_services.openDocument(fs::path(file.toStdString()));
 }
@@ -427,16 +428,16 @@ void CMainFrame::OnCreateClient() {
   t.AddRootSplitter(kSplitterRoot, "Test", 2, 1);
   t.AddPane(kPaneTimeRuler, kSplitterRoot, 0, 0, PaneFactory("CViewTime"), {0, 190});
   t.AddTabWindow(kTabWindow, kSplitterRoot, 1, 0);
-  t.AddTab(kPagePatient, kTabWindow, "Пациент", PaneFactory("CDlgPatientFrm"));
-  t.AddTabSplitter(kPageClassifier, kTabWindow, "Классификатор", 3, 1);
-  t.AddTabSplitter(kPageQrsTypes, kTabWindow, "Типы QRS", 2, 1);
-  t.AddTabSplitter(kPageST, kTabWindow, "S-T", 2, 1);
-  t.AddTabSplitter(kPagePQ, kTabWindow, "P-Q,P", 3, 1);
-  t.AddTabSplitter(kPageQT, kTabWindow, "Q-T", 3, 1);
-  t.AddTabSplitter(kPageHRV, kTabWindow, "R-R вар", 3, 1);
-  t.AddTabSplitter(kPageTables, kTabWindow, "Таблицы", 2, 1);
-  t.AddTabSplitter(kPageBP, kTabWindow, "АД", 2, 1);
-  t.AddTabSplitter(kPageReport, kTabWindow, "Отчет", 1, 2);
+  t.AddTab(kPagePatient, kTabWindow, TrU8("Пациент"), PaneFactory("CDlgPatientFrm"));
+  t.AddTabSplitter(kPageClassifier, kTabWindow, TrU8("Классификатор"), 3, 1);
+  t.AddTabSplitter(kPageQrsTypes, kTabWindow, TrU8("Типы QRS"), 2, 1);
+  t.AddTabSplitter(kPageST, kTabWindow, TrU8("S-T"), 2, 1);
+  t.AddTabSplitter(kPagePQ, kTabWindow, TrU8("P-Q,P"), 3, 1);
+  t.AddTabSplitter(kPageQT, kTabWindow, TrU8("Q-T"), 3, 1);
+  t.AddTabSplitter(kPageHRV, kTabWindow, TrU8("R-R вар"), 3, 1);
+  t.AddTabSplitter(kPageTables, kTabWindow, TrU8("Таблицы"), 2, 1);
+  t.AddTabSplitter(kPageBP, kTabWindow, TrU8("АД"), 2, 1);
+  t.AddTabSplitter(kPageReport, kTabWindow, TrU8("Отчет"), 1, 2);
   t.AddPane(kPaneClassifierZebra, kPageClassifier, 0, 0, PaneFactory("CViewFRM_Zebra"), {88, 180});
   t.AddPane(kPaneStrip, kPageClassifier, 1, 0, PaneFactory("CViewFRM_Lenta"), {1688, 180});
   t.AddPane(kPaneBeatList, kPageClassifier, 2, 0, PaneFactory("CViewFRM_List"), {88, 180});

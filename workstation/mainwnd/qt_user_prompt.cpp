@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/qt_user_prompt.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -25,8 +26,9 @@ namespace gui = platform::gui;
 
 MsgResult QtUserPrompt::MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
                                    MsgIcon icon) {
+  // Texts are looked up in the interface language's translation.
   const gui::MessageResult r =
-      gui::ShowMessageBox(text, caption, static_cast<gui::MessageButtons>(buttons), static_cast<gui::MessageIcon>(icon),
+      gui::ShowMessageBox(TrU8(text), TrU8(caption), static_cast<gui::MessageButtons>(buttons), static_cast<gui::MessageIcon>(icon),
                           m_parent);
   return static_cast<MsgResult>(r);
 }
@@ -59,7 +61,7 @@ std::optional<std::string> QtUserPrompt::AskDateTime() {
   const DateSpan span = m_span ? m_span() : DateSpan{};
   QDialog dlg(m_parent);
   dlg.setObjectName("CDlgGoToTime");
-  dlg.setWindowTitle("Переход к заданному времени");
+  dlg.setWindowTitle(Tr("Переход к заданному времени"));
   auto* form = new QFormLayout(&dlg);
   auto* date = new QDateEdit(&dlg);
   date->setObjectName("c2301");
@@ -79,10 +81,10 @@ std::optional<std::string> QtUserPrompt::AskDateTime() {
   const auto changed = [&] { show(QDateTime(date->date(), time->time()).toSecsSinceEpoch()); };
   QObject::connect(date, &QDateEdit::dateChanged, &dlg, changed);
   QObject::connect(time, &QTimeEdit::timeChanged, &dlg, changed);
-  form->addRow("Дата", date);
-  form->addRow("Время", time);
+  form->addRow(Tr("Дата"), date);
+  form->addRow(Tr("Время"), time);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
+  buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Отмена"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   form->addRow(buttons);
@@ -95,7 +97,7 @@ std::optional<TimeSeqParams> QtUserPrompt::RunTimeSeqDialog(
     const TimeSeqParams& params, const std::function<void(TimeSeqSearch, const TimeSeqParams&)>& start) {
   QDialog dlg(m_parent);
   dlg.setObjectName("CDlgTimeSeq");
-  dlg.setWindowTitle("Анализ временных последовательностей");
+  dlg.setWindowTitle(Tr("Анализ временных последовательностей"));
   auto* layout = new QVBoxLayout(&dlg);
   auto* form = new QFormLayout;
   const auto field = [&](const char* id, const QString& label, int value) {
@@ -107,11 +109,11 @@ std::optional<TimeSeqParams> QtUserPrompt::RunTimeSeqDialog(
   QLineEdit* minIei = field("minIEI", "Парасистолия: эктопических комплексов в серии, не менее", params.nMinIEI);
   QLineEdit* ciVar = field("ciVar", "Дисперсия интервала сцепления, мс², не менее", params.nCIVarThreshold);
   QLineEdit* tol = field("ieiTol", "Допуск кратности межэктопических интервалов, мс", params.nIEIPairTol);
-  auto* startPara = new QPushButton("Старт поиск", &dlg);
+  auto* startPara = new QPushButton(Tr("Старт поиск"), &dlg);
   startPara->setObjectName("startParasystole");
   form->addRow(startPara);
   QLineEdit* jump = field("rrJump", "Удлинение R-R: чувствительность, мс", params.nRRJumpSens);
-  auto* startJump = new QPushButton("Старт поиск", &dlg);
+  auto* startJump = new QPushButton(Tr("Старт поиск"), &dlg);
   startJump->setObjectName("startJumps");
   form->addRow(startJump);
   layout->addLayout(form);

@@ -19,6 +19,7 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/slot_channel.h"
+#include "workstation/mainwnd/ui_text.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +60,8 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
   m_pRecent->Load();
 
   TheTextCatalogue().SetProgramFolder(m_strProgramDir);
-  StartUpLanguage(m_pProfile->GetInt("Options", "Language", 0), m_prompt);
+  const int language = StartUpLanguage(m_pProfile->GetInt("Options", "Language", 0), m_prompt);
+  InstallInterfaceTranslations(language, m_strProgramDir, TheTextCatalogue().LanguageDll());
 
   const int slot = m_slot.Acquire(m_options.slotFolder);
 

@@ -15,6 +15,10 @@ void CSplitterRatio::SetLive(bool live) {
 
 int CSplitterRatio::Extent() const { return orientation() == Qt::Vertical ? height() : width(); }
 
+namespace {
+constexpr int kStripBarAndMargin = 56;  // the pane's button bar and the strip's margins
+}  // namespace
+
 void CSplitterRatio::SetMinColumns(int col0, int col1) {
   m_nMinCol0 = col0, m_nMinCol1 = col1;
   setChildrenCollapsible(false);
@@ -43,7 +47,9 @@ void CSplitterRatio::ApplyStripRowFit() {
   if (!isVisible() || PaneCount() < 2) return;
   const int strip = m_stripHeight ? m_stripHeight() : 0;
   const auto rows = StripRowFit(strip, height());
-  SetPaneSizes({rows[0], rows[1]});
+  // The strip's three channels and its button bar stay in view while the
+  // row above keeps its minimum.
+  SetPaneSizes(FitStripRow({rows[0], rows[1]}, 1, strip + kStripBarAndMargin, 88));
   update();
 }
 
@@ -73,7 +79,7 @@ void CSplitterRatio::ApplyRatios() {
   } else {
     sizes.push_back(std::max(0, h - row0));
   }
-  if (m_nStripRow >= 0 && m_stripHeight) sizes = FitStripRow(sizes, m_nStripRow, m_stripHeight() + 32, 88);
+  if (m_nStripRow >= 0 && m_stripHeight) sizes = FitStripRow(sizes, m_nStripRow, m_stripHeight() + kStripBarAndMargin, 88);
   SetPaneSizes(sizes);
 }
 
