@@ -165,26 +165,20 @@ void FrameDialogs::Install() {
   // Report commands: the views that own them build the pieces.
   f.OnCommandId(32793, [&f, &doc] {
     if (doc.HasRecord())
-      if (IStripView* strip = f.MainStripView()) strip->OnCommand(32793);
+      if (auto* strip = dynamic_cast<CViewLenta*>(f.m_shared.lenta)) strip->OnCommand(32793);
   });
   f.OnUpdateId(32793, needRecord);
   f.OnCommandId(33925, [this, &doc] {
     if (doc.HasRecord()) ForwardToView(m_frame.m_shared.zebra2, 33925);
   });
   f.OnUpdateId(33925, needRecord);
+  // The report builder's operations run in the report view.
   for (int id : {32794, 32795, 32796, 33971, 33974, 33981, 33985, 33996, 33997, 33933, 33959}) {
-    f.OnCommandId(id, [this, id, &doc] {
+    f.OnCommandId(id, [&f, id, &doc] {
       if (!doc.HasRecord() && id != 33997) return;
-      // The report builder's operations run in the report view.
-      if (IDocumentFrame* frame = doc.Frame()) frame->SendToReportView(id);
+      if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(id);
     });
     if (id != 33997) f.OnUpdateId(id, needRecord);
-  }
-  for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW}) {
-    f.OnCommandId(id, [&doc, id] {
-      if (IDocumentFrame* frame = doc.Frame()) frame->SendToReportView(id);
-    });
-    f.OnUpdateId(id, needRecord);
   }
 
   // Recalculations of the rhythm and S-T passes.
