@@ -39,7 +39,8 @@ class CIntervalMeter {
 
  private:
   int Energy(SampleIndex n, int leadMask, int shift) const;
-  void SearchP(QrsBeatRecord& record, SampleIndex fiducial, int leadMask);
+  int Slope(SampleIndex n, int leadMask) const;
+  void SearchP(QrsBeatRecord& record, SampleIndex fiducial, SampleIndex qrsOn, int leadMask);
 
   const std::int16_t* m_pSamples = nullptr;
   SampleIndex m_nFrames = 0;

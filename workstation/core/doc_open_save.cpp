@@ -139,7 +139,6 @@ void CQuorvelDoc::ClearOpenResults() {
 
 bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
   IDocumentFrame* frame = m_services.frame;
-  if (frame) frame->HideAuxiliaryPane();
   const bool liveCheck = frame && frame->LiveCheckRunning();
   if (liveCheck && !EndsWith(path.string(), kLiveCheckFile)) {
     ShowMessage(kLiveCheckOpenText, kCaptionProblem, MsgIcon::Error);
@@ -204,7 +203,7 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
     PostCalculation();
 
   if (m_nDuration < 5) {
-    if (frame) frame->DisableAnalysisTabs();
+    if (frame) frame->ShortRecordOpened();
     ShowMessage(kShortRecordText, kCaptionProblem, MsgIcon::Error);
     m_nSamples = 0;
     m_nDuration = 0;
@@ -233,7 +232,7 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
   SendToViews(UWM_POSITION, 0, kPositionAfterOpen);
 
   const bool bpTab = Exists(SidePath("adf")) || Exists(SidePath("ad"));
-  if (frame) frame->ApplyLayoutAfterOpen(bpTab, liveCheck);
+  if (frame) frame->RecordOpened(bpTab, liveCheck);
   m_bNoStore = 0;
 
   SelectAgeNorms();
@@ -442,7 +441,7 @@ void CQuorvelDoc::OnRestoreAnalysis() {
   }
   if (frame) frame->StartFonRefresh(1);
   if (m_services.analysis) m_services.analysis->RebuildTemplates(*this);
-  if (frame) frame->RebuildClassifierZebra();
+  SendToViews(UWM_MARKS_CHANGED, 0, 0);
 }
 
 void CQuorvelDoc::CalcNightPeriod() {
