@@ -137,6 +137,9 @@ void SideFiles() {
            U32(std::uint32_t(ad.size())), ad, U32(std::uint32_t(acc.size())), acc, {7}}));
   const Bytes headerA = BuildRecordHeader(HeaderSpecs()[0]);
   Put("fuzz_doc_open", "layoutA", Cat({{6}, U16(std::uint16_t(headerA.size())), headerA, U32(0), U32(0), U32(0), {0}}));
+  // Eleven seconds of a generated ECG, calculated after the open.
+  Put("fuzz_doc_open", "ecg",
+      Cat({{11}, U16(std::uint16_t(header.size())), header, U32(0), U32(std::uint32_t(ad.size())), ad, U32(0), {2, 7, 1}}));
 }
 
 void MemoryImages() {
@@ -237,6 +240,23 @@ void Profiles(const fs::path& scratch) {
   recent.Add("/data/b.kx7");
   recent.Save();
   Put("fuzz_profile", "written", *platform::ReadFileBytes(file));
+}
+
+// The frame's layout settings as the frame stores them.
+void LayoutProfiles(const fs::path& scratch) {
+  const fs::path file = scratch / "layout.ini";
+  fs::remove(file);
+  platform::Profile profile(file);
+  float ratios[24];
+  for (int i = 0; i < 12; ++i) ratios[2 * i] = 0.7f, ratios[2 * i + 1] = 0.3f;
+  ratios[0] = ratios[1] = ratios[8] = ratios[9] = 0.33f;
+  profile.WriteBinary("Sizes", "Ratio", ratios, sizeof ratios);
+  std::int32_t scales[30];
+  for (int i = 0; i < 10; ++i) scales[3 * i] = 6, scales[3 * i + 1] = 2, scales[3 * i + 2] = 1;
+  profile.WriteBinary("Sizes", "Mashtabes", scales, sizeof scales);
+  const std::int32_t rect[4] = {10, 20, 810, 620};
+  profile.WriteBinary("Sizes", "FrameRect", rect, sizeof rect);
+  Put("fuzz_layout", "stored", *platform::ReadFileBytes(file));
 }
 
 void MonitorFiles() {
@@ -399,6 +419,7 @@ int main(int argc, char** argv) {
   LanguageFiles();
   PatientLists(scratch);
   Profiles(scratch);
+  LayoutProfiles(scratch);
   MonitorFiles();
   DeviceReplies();
   MonitoringArchives(scratch);
