@@ -550,7 +550,7 @@ void Renderer::Render(std::span<std::int16_t> frames) {
 std::vector<std::int16_t> RenderAll(const Schedule& schedule, const Options& options) {
   std::vector<std::int16_t> frames(static_cast<std::size_t>(schedule.frames) * kLeads);
   Renderer r(schedule, options);
-  constexpr std::size_t kChunk = 400 * 60 * kLeads;
+  constexpr std::size_t kChunk = std::size_t(kRenderChunkFrames) * kLeads;
   for (std::size_t off = 0; off < frames.size(); off += kChunk)
     r.Render(std::span<std::int16_t>(frames).subspan(off, std::min(kChunk, frames.size() - off)));
   return frames;

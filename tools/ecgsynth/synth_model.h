@@ -95,6 +95,12 @@ Schedule MakeSchedule(const Options& options);
 // P wave), then one line per episode "episode KIND start length".
 std::string FormatTruth(const Schedule& schedule);
 
+// The renderer's noise depends on where its pieces begin, so everything
+// that renders a schedule (RenderAll, the record and the monitor-file
+// writers) renders it in pieces of this many frames: they all give the
+// same samples.
+inline constexpr SampleIndex kRenderChunkFrames = 400 * 60;
+
 class Renderer {
  public:
   Renderer(const Schedule& schedule, const Options& options);

@@ -33,7 +33,7 @@ void RunUnprivileged(const std::function<void()>& body) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged part failed (2: could not drop privileges)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged part: 1 = a check failed, 2 = privileges could not be dropped";
 }
 
 TempDir::TempDir() {
