@@ -123,10 +123,16 @@ void CMainFrame::LoadDeviceList() {
 }
 
 void CMainFrame::StoreDeviceList() {
-  // A list that was never loaded is not written over the user's file.
-  if (m_bDeviceListLoaded)
+  // A list that was never loaded nor changed is not written over the
+  // user's file.
+  if (m_bDeviceListLoaded || m_devices.Changed())
     platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store());
   m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel);
+}
+
+RecorderLink& CMainFrame::Link() {
+  if (!m_pLink) m_pLink = std::make_unique<RecorderLink>(*m_services.profile, m_services.programFolder, &m_prompt);
+  return *m_pLink;
 }
 
 // ---- commands, menus and bars ---------------------------------------------------------
