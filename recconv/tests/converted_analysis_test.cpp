@@ -83,7 +83,7 @@ TEST(ConvertedMonitorFile, AnalysesLikeTheGeneratedRecord) {
   const fs::path converted = dir / "study.kx7";
   ASSERT_EQ(RunRecconv({monitor.string(), converted.string(), "/dF"}, console, env), 0);
 
-  const std::vector<std::int16_t> expected = ecgsynth::RenderAll(schedule, options);
+  const std::vector<std::int16_t> expected = ecgsynth::RenderAll(schedule, options, ecgsynth::kRecordPieceFrames);
   std::vector<std::int16_t> got = RecordSamples(converted);
   // The last block is padded to its full length with zero frames.
   ASSERT_GE(got.size(), expected.size());

@@ -23,7 +23,7 @@ bool WriteSynthMonitorFile(const std::filesystem::path& path, const Schedule& sc
       if (at >= pieceEnd) {
         if (at != pieceEnd) inOrder = false;
         pieceStart = pieceEnd;
-        piece.resize(static_cast<std::size_t>(std::min(kRenderChunkFrames, schedule.frames - pieceStart)) * kLeads);
+        piece.resize(static_cast<std::size_t>(std::min(kRecordPieceFrames, schedule.frames - pieceStart)) * kLeads);
         if (piece.empty()) break;
         renderer.Render(piece);
         continue;
