@@ -2,6 +2,7 @@
 #include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_registry.h"
 #include "workstation/views/view_time.h"
+#include "workstation/views/view_zebra.h"
 
 void RegisterAnalysisViews(ViewRegistry& registry) {
   registry.Register("CViewLenta", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
@@ -16,6 +17,11 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewQRSIno", [](CQuorvelDoc&, QWidget* parent) -> QWidget* {
     auto* view = new CViewQRSIno(parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewZebra2", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewZebra2(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });
