@@ -75,21 +75,22 @@ void CIntervalMeter::Measure(QrsBeatRecord& r) {
     // The complex's own onset and end, where its slope rises out of and
     // falls back to the baseline; the P-Q and Q-T are taken from the onset.
     SampleIndex qrsOn = fiducial, qrsEnd = fiducial + width;
+    const SampleIndex from = fiducial - kQrsLookBefore;
+    const int span = static_cast<int>(width + kQrsLookBefore + kQrsLookAfter + 1);
+    int slope[255 + kQrsLookBefore + kQrsLookAfter + 1];
     int peak = 0;
-    for (SampleIndex n = fiducial - kQrsLookBefore; n <= fiducial + width; ++n)
-      peak = std::max(peak, Slope(n, leadMask));
+    for (int k = 0; k < span; ++k) {
+      slope[k] = Slope(from + k, leadMask);
+      if (k <= width + kQrsLookBefore) peak = std::max(peak, slope[k]);
+    }
     const int threshold = std::max(kQrsSlopeFloor, peak / kQrsSlopeShare);
     if (peak > threshold) {
-      for (SampleIndex n = fiducial - kQrsLookBefore; n <= fiducial + width; ++n)
-        if (Slope(n, leadMask) > threshold) {
-          qrsOn = n - 2;
-          break;
-        }
-      for (SampleIndex n = fiducial + width + kQrsLookAfter; n > qrsOn; --n)
-        if (Slope(n, leadMask) > threshold) {
-          qrsEnd = n + 2;
-          break;
-        }
+      int on = 0;
+      while (slope[on] <= threshold) ++on;  // the peak lies above it
+      int end = span - 1;
+      while (end > on && slope[end] <= threshold) --end;
+      qrsOn = from + on - 2;
+      qrsEnd = from + end + 2;
       r.nQRS = static_cast<std::int32_t>(qrsEnd - qrsOn);
     }
 
@@ -171,8 +172,12 @@ void CIntervalMeter::SearchP(QrsBeatRecord& r, SampleIndex fiducial, SampleIndex
     else if (peakAt >= 0 && energy[i] < energy[peakAt] / kPShare) break;
   }
   if (peakAt < 0) return;
+  // A P wave begins after the T wave before it ends: at fast rates the
+  // energy of that T wave's tail runs into the P wave's.
+  const SampleIndex previousTEnd = fiducial - rrFrames + m_nLastT;
+  const int firstMin = static_cast<int>(std::clamp<SampleIndex>(previousTEnd + kPOnsetBehind - begin, 0, peakAt));
   int first = peakAt, last = peakAt;
-  while (first > 0 && energy[first - 1] >= energy[peakAt] / kPShare) --first;
+  while (first > firstMin && energy[first - 1] >= energy[peakAt] / kPShare) --first;
   while (last + 1 < count && energy[last + 1] >= energy[peakAt] / kPShare) ++last;
   const SampleIndex onset = begin + first - kPOnsetBehind;
   const SampleIndex pEnd = begin + last - kPEndBehind;
