@@ -343,6 +343,7 @@ class CQuorvelDoc {
   int m_nLanguage = 0;
   int m_bChildMode = 0;
   int m_nAgeGroup = kAdultAgeGroup;
+  HrNormTable m_hrNormAge = DefaultHrNormTable();  // children's rate rows; 17 = adults
 
  private:
   MsgResult ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
