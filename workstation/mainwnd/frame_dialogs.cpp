@@ -23,6 +23,7 @@
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
 #include "workstation/mainwnd/dlg_navigation.h"
+#include "workstation/mainwnd/dlg_palette.h"
 #include "workstation/mainwnd/dlg_patients_list.h"
 #include "workstation/mainwnd/dlg_select_folder.h"
 #include "workstation/mainwnd/dlg_settings.h"
@@ -226,6 +227,16 @@ void FrameDialogs::Install() {
     dlg->ShowCurrent();
   });
   f.OnUpdateId(33999, needRecord);
+
+  // The colour scales of the HRV zebra.
+  f.OnCommandId(33955, [this] {
+    auto* holder = dynamic_cast<IPaletteHolder*>(m_frame.m_shared.zebraH);
+    PaletteTable table = holder ? holder->Palettes() : DefaultPaletteTable();
+    CDlgColorSet dlg(table, [this](const PaletteTable& t) {
+      if (auto* h = dynamic_cast<IPaletteHolder*>(m_frame.m_shared.zebraH)) h->SetPalettes(t);
+    }, &m_frame);
+    dlg.exec();
+  });
 
 }
 
