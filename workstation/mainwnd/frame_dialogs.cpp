@@ -432,21 +432,26 @@ void FrameDialogs::RunTapeload() {
   }
 }
 
-void FrameDialogs::OnNewStudy() {
-  if (Qen7Edition()) {
-    RunMonprog();
-    return;
-  }
+bool FrameDialogs::OfferTapeload() {
   if (m_frame.m_bReading) {
     m_frame.m_prompt.MessageBox(kLinkBusy, kCaptionProblem, MsgButtons::Ok, MsgIcon::Error);
-    return;
+    return false;
   }
   if (FindProgram(m_frame.m_services.programFolder, "tapeload") &&
       m_frame.m_prompt.MessageBox("Запустить tapeload.exe", "tapeload", MsgButtons::YesNo, MsgIcon::Question) ==
           MsgResult::Yes) {
     RunTapeload();
+    return false;
+  }
+  return true;
+}
+
+void FrameDialogs::OnNewStudy() {
+  if (Qen7Edition()) {
+    RunMonprog();
     return;
   }
+  if (!OfferTapeload()) return;
   if (newStudyWizard) newStudyWizard();
 }
 
@@ -460,15 +465,6 @@ void FrameDialogs::OnReadStudy() {
     if (importMonitorFiles) importMonitorFiles();
     return;
   }
-  if (m_frame.m_bReading) {
-    m_frame.m_prompt.MessageBox(kLinkBusy, kCaptionProblem, MsgButtons::Ok, MsgIcon::Error);
-    return;
-  }
-  if (FindProgram(m_frame.m_services.programFolder, "tapeload") &&
-      m_frame.m_prompt.MessageBox("Запустить tapeload.exe", "tapeload", MsgButtons::YesNo, MsgIcon::Question) ==
-          MsgResult::Yes) {
-    RunTapeload();
-    return;
-  }
+  if (!OfferTapeload()) return;
   if (readStudyWizard) readStudyWizard();
 }
