@@ -389,6 +389,7 @@ class CQuorvelDoc {
   // Side files that exist but could not be read at open, with the reason:
   // the document never writes over them.
   std::vector<std::pair<std::filesystem::path, std::string>> m_unreadableFiles;
+  std::vector<std::string> m_unreadableNotes;  // not yet told
   std::uint64_t m_nRecordFileSize = 0;  // at open, for the side-file size limits
 };
 
