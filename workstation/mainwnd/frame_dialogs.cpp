@@ -22,6 +22,7 @@
 #include "workstation/core/program_identity.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
+#include "workstation/mainwnd/dlg_interval.h"
 #include "workstation/mainwnd/dlg_navigation.h"
 #include "workstation/mainwnd/dlg_palette.h"
 #include "workstation/mainwnd/dlg_patients_list.h"
@@ -174,7 +175,18 @@ void FrameDialogs::Install() {
   });
   f.OnUpdateId(33925, needRecord);
   // The report builder's operations run in the report view.
-  for (int id : {32794, 32795, 32796, 33971, 33974, 33981, 33985, 33996, 33997, 33933, 33959}) {
+  // The interval statistics: the interval dialog, then the report's part
+  // (33953 comes here when no HRV graph is the active view).
+  for (int id : {33953, 33996}) {
+    f.OnCommandId(id, [&f, &doc] {
+      if (!doc.HasRecord()) return;
+      CDlgInterval dlg(doc, &f);
+      if (dlg.exec() != QDialog::Accepted) return;
+      if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(33996);
+    });
+    f.OnUpdateId(id, needRecord);
+  }
+  for (int id : {32794, 32795, 32796, 33971, 33974, 33981, 33985, 33997, 33933, 33959}) {
     f.OnCommandId(id, [&f, id, &doc] {
       if (!doc.HasRecord() && id != 33997) return;
       if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(id);

@@ -1376,6 +1376,18 @@
         <translation>Тест</translation>
     </message>
     <message>
+        <source>По курсору</source>
+        <translation>За курсором</translation>
+    </message>
+    <message>
+        <source>+5 мин</source>
+        <translation>+5 хв</translation>
+    </message>
+    <message>
+        <source>Заданный интервал меньше 5 минут.</source>
+        <translation>Заданий інтервал менший за 5 хвилин.</translation>
+    </message>
+    <message>
         <source>Настройка цвета</source>
         <translation>Налаштування кольору</translation>
     </message>

@@ -21,6 +21,7 @@
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
+#include "workstation/mainwnd/dlg_interval.h"
 #include "workstation/mainwnd/dlg_patient_form.h"
 #include "workstation/mainwnd/field_form.h"
 #include "workstation/mainwnd/frame_commands.h"
@@ -274,4 +275,31 @@ TEST(Buttons, HoverButtonGivesItsCommandOnPressAndRepeats) {
   QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::qWait(CHoverBitmapButton::kRepeatMs * 2);
   EXPECT_EQ(commands, 3);  // the release ends the repeat
+}
+
+TEST(FrameDialogs, IntervalDialogRefusesLessThanFiveMinutes) {
+  Answers answers;
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 12.0, 6);
+  StartedApp s(box);
+  CQuorvelDoc& doc = s.app->MainFrame()->Document();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  EXPECT_TRUE(IntervalLongEnough(0, 300));
+  EXPECT_FALSE(IntervalLongEnough(0, 299));
+  CDlgInterval dlg(doc);
+  dlg.Select(1);
+  const QDateTime start = QDateTime::fromSecsSinceEpoch(doc.m_timeStart);
+  dlg.Begin(1)->setDateTime(start.addSecs(60));
+  dlg.End(1)->setDateTime(start.addSecs(299 + 60));
+  dlg.accept();
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, "Заданный интервал меньше 5 минут.");
+  EXPECT_EQ(doc.m_nIntervalSel, 0);
+  dlg.End(1)->setDateTime(start.addSecs(360));
+  dlg.accept();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(doc.m_nIntervalSel, 1);
+  EXPECT_EQ(doc.m_timeIntervalEnd[1] - doc.m_timeIntervalBeg[1], 300);
+  doc.SetModifiedFlag(false);
 }
