@@ -24,6 +24,25 @@ QImage Picture::ToImage(QSize pixels, QColor background) const {
   return image;
 }
 
+QByteArray Picture::Data() const {
+  if (IsEmpty()) return {};
+  return QByteArray(m_picture->data(), static_cast<qsizetype>(m_picture->size()));
+}
+
+Picture Picture::FromData(const QByteArray& data, Size logical, Size physical) {
+  Picture result;
+  if (data.isEmpty() || logical.cx <= 0 || logical.cy <= 0) return result;
+  auto picture = std::make_shared<QPicture>();
+  // Qt checks the picture's header when it is played: bytes that are no
+  // picture draw nothing.
+  picture->setData(data.constData(), static_cast<uint>(data.size()));
+  if (picture->isNull()) return result;
+  result.m_picture = std::move(picture);
+  result.m_logical = logical;
+  result.m_physical = physical;
+  return result;
+}
+
 PictureRecorder::PictureRecorder(Size logicalSize, int unitsPerMm)
     : m_size{std::max(1, logicalSize.cx), std::max(1, logicalSize.cy)},
       m_unitsPerMm(std::max(1, unitsPerMm)),

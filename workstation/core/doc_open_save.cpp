@@ -209,7 +209,9 @@ void CQuorvelDoc::LoadSideFiles() {
   m_strAdfPath = SidePath("adf").string();
 
   if (m_services.report) {
-    if (auto rep = platform::ReadFileBytes(SidePath("rep"))) m_services.report->LoadReport(*rep);
+    const fs::path repPath = SidePath("rep");
+    if (auto rep = platform::ReadFileBytes(repPath); rep && !m_services.report->LoadReport(*rep))
+      NoteSideFileProblem(repPath, "отчет поврежден, сформируйте его заново");
   }
 
   bool calculate = false;

@@ -27,6 +27,8 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/pane_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/report/ui/font_toolbar.h"
+#include "workstation/report/ui/view_report.h"
 
 namespace fs = std::filesystem;
 namespace gui = platform::gui;
@@ -85,6 +87,7 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   CreateMenus();
   CreateBars();
   OnCreateClient();
+  if (CQuorvelView* report = ReportView()) new CFontToolBar(m_wndResBar, report);
 
   // Folders (the current directory stays where it is).
   const RecordFolders folders = ResolveRecordFolders(*m_services.profile, m_services.programFolder);
@@ -177,6 +180,18 @@ void CMainFrame::RegisterCommands() {
       ui.Enable(ready && (id < ID_VENTR_MAX || OnUpdateGoToEctopyMax(*m_pDoc, id)));
     });
   }
+  // The report's commands go to the report view.
+  for (int id : {ID_BUILD_REPORT, ID_INSERT_NEW_PAGE, ID_GO_TO_SELECTED, ID_REPORT_SETTINGS, 57607, 57608, 57609, 57635,
+                 57634, 57637}) {
+    OnCommandId(id, [this, id] { SendToReportView(id); });
+    OnUpdateId(id, [this, id](gui::CommandUi& ui) {
+      CQuorvelView* v = ReportView();
+      if (!v) return ui.Enable(false);
+      if (id == ID_GO_TO_SELECTED) return ui.Enable(v->textCursor().hasSelection());
+      const bool needsRecord = id == ID_BUILD_REPORT || (id >= 57607 && id <= 57609);
+      ui.Enable(!needsRecord || (m_pDoc->HasRecord() && !CalculationRunning()));
+    });
+  }
   for (int id = ID_FILE_MRU_FIRST; id < ID_FILE_MRU_FIRST + 12; ++id) {
     OnCommandId(id, [this, id] {
       if (!m_services.recent) return;
@@ -235,6 +250,14 @@ void CMainFrame::CreateMenus() {
   exports->addAction(action(ID_EXPORT_HRV5MIN, "вариабельность R-R (5-и минутки)"));
   m_router.WatchMenu(exports);
   m_router.WatchMenu(analysis);
+
+  QMenu* reportMenu = menuBar()->addMenu("&Отчет");
+  reportMenu->addAction(action(ID_BUILD_REPORT, "Сформировать отчет"));
+  QAction* newPage = action(ID_INSERT_NEW_PAGE, "Новая страница");
+  newPage->setShortcut(QKeySequence("Alt+G"));
+  reportMenu->addAction(newPage);
+  reportMenu->addAction(action(ID_REPORT_SETTINGS, "Настройка отчета ..."));
+  m_router.WatchMenu(reportMenu);
 
   QMenu* settings = menuBar()->addMenu("&Настройки");
   QMenu* language = settings->addMenu("Язык");
@@ -525,6 +548,25 @@ void CMainFrame::ApplyLayoutAfterOpen(bool bpTabEnabled, bool) {
     }
   m_bRhythmRecalcOk = 0;
   m_bSTRecalcOk = 0;
+}
+
+CQuorvelView* CMainFrame::ReportView() const { return qobject_cast<CQuorvelView*>(ObjectWnd(47)); }
+
+void CMainFrame::SendToReportView(int commandId) {
+  if (CQuorvelView* v = ReportView()) v->OnCommand(commandId);
+}
+
+void CMainFrame::InsertPicture(const platform::gui::Picture& picture, std::int64_t recordPos) {
+  if (CQuorvelView* v = ReportView()) v->InsertPicture(picture, recordPos);
+}
+void CMainFrame::InsertText(const std::string& utf8) {
+  if (CQuorvelView* v = ReportView()) v->InsertText(utf8);
+}
+void CMainFrame::InsertRtf(const std::string& rtf) {
+  if (CQuorvelView* v = ReportView()) v->InsertRtf(rtf);
+}
+void CMainFrame::InsertPageBreak() {
+  if (CQuorvelView* v = ReportView()) v->InsertPageBreak();
 }
 
 void CMainFrame::RebuildClassifierZebra() {

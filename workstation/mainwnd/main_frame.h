@@ -39,8 +39,10 @@
 #include "workstation/mainwnd/pane_frames.h"
 #include "workstation/mainwnd/qt_user_prompt.h"
 #include "workstation/mainwnd/recorder_link.h"
+#include "workstation/views/report_insert.h"
 
 class CQuorvelDoc;
+class CQuorvelView;
 class CSplitterRatio;
 class CThreadRaschet;
 class ViewRegistry;
@@ -55,7 +57,8 @@ class RecentFileList;
 class CMainFrame : public QMainWindow,
                    public IDocumentFrame,
                    public platform::MessageSink,
-                   public platform::gui::CommandTarget {
+                   public platform::gui::CommandTarget,
+                   public IReportInsert {
   Q_OBJECT
 
  public:
@@ -104,6 +107,15 @@ class CMainFrame : public QMainWindow,
     if (m_nCurTab == 9) ActivateTab(1);
   }
   IStripView* MainStripView() override;
+  void SendToReportView(int commandId) override;
+
+  // --- IReportInsert: forwarded to the report view at its caret.
+  void InsertPicture(const platform::gui::Picture& picture, std::int64_t recordPos) override;
+  void InsertText(const std::string& utf8) override;
+  void InsertRtf(const std::string& rtf) override;
+  void InsertPageBreak() override;
+  // The report view of the report tab, or nullptr.
+  CQuorvelView* ReportView() const;
 
   // --- MessageSink (any thread).
   std::int64_t Send(platform::WindowMessage message) override;
