@@ -13,8 +13,20 @@
 
 namespace platform {
 
+// Errors of ReadFileBytes besides the system's (errno) ones.
+enum class FileError { NotRegular = 1 };
+const std::error_category& FileErrorCategory();
+std::error_code make_error_code(FileError e);
+
+// The largest file a whole-file read takes unless the caller names a limit.
+inline constexpr std::uint64_t kDefaultMaxReadBytes = std::uint64_t(1) << 30;
+
+// Reads a whole regular file. Anything else (a FIFO, a device, a folder) is
+// refused with FileError::NotRegular without waiting on it; a file larger
+// than `maxBytes` is refused with EFBIG before anything is allocated.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                       std::error_code* ec = nullptr);
+                                                       std::error_code* ec = nullptr,
+                                                       std::uint64_t maxBytes = kDefaultMaxReadBytes);
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      std::error_code* ec = nullptr);
@@ -22,7 +34,11 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::error_code* ec = nullptr);
 
 // A temporary file beside `target` that becomes `target` on Commit() and is
-// removed otherwise (for writers that produce a file piece by piece).
+// removed otherwise (for writers that produce a file piece by piece). While
+// it is open it holds a write lock on the temporary file, so that a later
+// run can tell a temporary file of a process that died from one being
+// written (RemoveStaleTemporaries), and it is listed for removal on a
+// terminating signal (RemoveTemporariesOnSignals).
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(std::filesystem::path target);
@@ -42,7 +58,22 @@ class AtomicFileWriter {
   std::filesystem::path m_target;
   std::filesystem::path m_temp;
   int m_fd = -1;
+  int m_slot = -1;  // listing for removal on a signal
   bool m_committed = false;
 };
 
+// Removes the temporary files that writers for `target` left behind when
+// their process died (no process holds their lock any more). Returns how
+// many were removed.
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& target);
+
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove the
+// temporary files of every open AtomicFileWriter and then end the process
+// as the signal would have. For programs that write large files and may be
+// interrupted (the converter).
+void RemoveTemporariesOnSignals();
+
 }  // namespace platform
+
+template <>
+struct std::is_error_code_enum<platform::FileError> : std::true_type {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include "platform/fileio.h"
 #include "platform/text.h"
@@ -141,7 +142,7 @@ IniFile IniFile::Parse(std::string_view text) {
 }
 
 IniFile IniFile::Load(const std::filesystem::path& path, std::error_code* ec) {
-  const auto bytes = ReadFileBytes(path, ec);
+  const auto bytes = ReadFileBytes(path, ec, kMaxFileBytes);
   if (!bytes) return IniFile();
   return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
@@ -178,16 +179,23 @@ bool IniFile::SameName(std::string_view a, std::string_view b) const {
   return m_utf8 ? Utf8EqualsNoCase(a, b) : Cp1251CompareNoCase(a, b) == 0;
 }
 
+std::string IniFile::FoldName(std::string_view name) const {
+  return m_utf8 ? Utf8ToUpper(name) : Cp1251ToUpper(name);
+}
+
 IniFile::Section* IniFile::FindSection(std::string_view name) {
-  for (Section& section : m_sections)
-    if (section.named && SameName(section.name, name)) return &section;
-  return nullptr;
+  return const_cast<Section*>(std::as_const(*this).FindSection(name));
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-  for (const Section& section : m_sections)
-    if (section.named && SameName(section.name, name)) return &section;
-  return nullptr;
+  if (!m_indexed) {
+    m_index.clear();
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+      if (m_sections[i].named) m_index.try_emplace(FoldName(m_sections[i].name), i);
+    m_indexed = true;
+  }
+  const auto it = m_index.find(FoldName(name));
+  return it == m_index.end() ? nullptr : &m_sections[it->second];
 }
 
 std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const {
@@ -208,6 +216,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     Section added;
     added.name = sName;
     m_sections.push_back(std::move(added));
+    if (m_indexed) m_index.try_emplace(FoldName(sName), m_sections.size() - 1);
     s = &m_sections.back();
   }
   std::size_t insertAt = 0;
@@ -243,6 +252,7 @@ bool IniFile::RemoveSection(std::string_view section) {
   const Section* s = FindSection(ToFile(section));
   if (!s) return false;
   m_sections.erase(m_sections.begin() + (s - m_sections.data()));
+  DropIndex();
   return true;
 }
 
@@ -251,6 +261,7 @@ bool IniFile::RenameSection(std::string_view section, std::string_view newName) 
   if (!s) return false;
   s->name = OneLine(ToFile(newName));
   s->header.clear();
+  DropIndex();
   return true;
 }
 
@@ -288,6 +299,7 @@ void IniFile::SetStruct(std::string_view section, std::string_view key, const vo
 
 void IniFile::SetUtf8(bool utf8) {
   if (utf8 == m_utf8) return;
+  DropIndex();
   auto convert = [utf8](std::string& s) { s = utf8 ? Cp1251ToUtf8(s) : Utf8ToCp1251(s); };
   for (Section& section : m_sections) {
     convert(section.name);

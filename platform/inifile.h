@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -35,8 +36,10 @@ class IniFile {
   // and the file stays UTF-8 when it is written back.
   static IniFile Parse(std::string_view cp1251);
 
-  // Loads a file; an absent or unreadable file gives an empty IniFile and,
-  // when `ec` is given, the reason.
+  // Loads a file; an absent or unreadable file, one that is not a regular
+  // file or one larger than kMaxFileBytes gives an empty IniFile and, when
+  // `ec` is given, the reason.
+  static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(64) << 20;
   static IniFile Load(const std::filesystem::path& path, std::error_code* ec = nullptr);
 
   // Windows-1251 bytes with CR LF lines (UTF-8 with a byte-order mark when
@@ -90,11 +93,18 @@ class IniFile {
   };
   Section* FindSection(std::string_view cp1251Name);
   const Section* FindSection(std::string_view cp1251Name) const;
+  // Section look-up by the case-folded name (the first section of a name
+  // wins, as a scan from the top would find it), built on first use and
+  // dropped whenever sections are added, removed or renamed.
+  std::string FoldName(std::string_view name) const;
+  void DropIndex() { m_index.clear(); m_indexed = false; }
   std::string ToFile(std::string_view utf8) const;
   std::string FromFile(std::string_view bytes) const;
   bool SameName(std::string_view a, std::string_view b) const;
   std::vector<Section> m_sections;  // a first unnamed section holds lines before any header
   bool m_utf8 = false;
+  mutable std::unordered_map<std::string, std::size_t> m_index;
+  mutable bool m_indexed = false;
 };
 
 // A value as the profile functions return it: a pair of matching single or

@@ -34,6 +34,11 @@ std::size_t FileByteSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t>
   return done;
 }
 
+std::uint64_t FileByteSource::Size() {
+  struct stat st{};
+  return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? std::uint64_t(st.st_size) : 0;
+}
+
 std::size_t MemoryByteSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
   if (offset >= m_bytes.size()) return 0;
   const std::size_t n = std::min<std::size_t>(out.size(), m_bytes.size() - std::size_t(offset));

@@ -85,7 +85,11 @@ EcgStageResult RunEcgStage(ByteSource& input, const MonitorHeader& header, const
       lastSize = got;
       lastId = platform::LoadU16(block.data());
       lastType = block[2];
-      if (allowance-- == 0) break;
+      if (allowance-- == 0) {
+        const std::uint64_t size = input.Size();
+        if (size > offset) r.unreadBlocks = (size - offset + kMonitorEcgBlockSize - 1) / kMonitorEcgBlockSize;
+        break;
+      }
       continue;
     }
     allowance = 10;

@@ -38,6 +38,9 @@ struct EcgStageResult {
   std::uint64_t lostSamples = 0;     // zero samples inserted for gaps
   std::uint64_t samplesPerChannel = 0;  // converted plus inserted
   int lastSamplesPerBlock = 0;       // n of the last good block
+  // Blocks of the file after the place where the run of bad blocks ended
+  // the stage (0 when it ended at the end of the file).
+  std::uint64_t unreadBlocks = 0;
   std::vector<std::uint32_t> events;     // patient events, 5-second units
   std::vector<std::uint8_t> activity;
   std::optional<ThirdLead> thirdLead;

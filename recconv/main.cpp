@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "monprog/patients/our_fio.h"
+#include "platform/fileio.h"
 #include "platform/paths.h"
 #include "recconv/console.h"
 #include "recconv/recconv_run.h"
 
 int main(int argc, char** argv) {
+  platform::RemoveTemporariesOnSignals();
   TerminalConsole console;
   RecconvEnvironment env;
   env.patientList = platform::ResolveNoCase(platform::ProgramFolder(), kPatientsIniName);

@@ -30,7 +30,9 @@ std::string Printf(const char* fmt, unsigned long long v) {
   return text;
 }
 
-bool IsSupportedRate(unsigned rate) { return rate == 400 || rate == 800 || rate == 128; }
+// Rates without a filter of their own are converted unfiltered; only a rate
+// of 0 (every time in the file divides by it) cannot be converted.
+bool IsSupportedRate(unsigned rate) { return rate != 0; }
 
 class Run {
  public:
@@ -50,6 +52,20 @@ class Run {
   Console& m_con;
   const RecconvEnvironment& m_env;
 };
+
+// Temporary files that an interrupted or killed earlier run for the same
+// outputs left behind.
+void RemoveStaleOutputs(const std::string& out, bool recordMode) {
+  if (recordMode) {
+    for (const char* ext : {"acc", "ad"}) platform::RemoveStaleTemporaries(SidePath(out, ext));
+    platform::RemoveStaleTemporaries(out);
+    return;
+  }
+  LeadFilesWriter names(out);
+  platform::RemoveStaleTemporaries(names.PatientDataPath());
+  for (int ch = 1; ch <= 3; ++ch) platform::RemoveStaleTemporaries(names.LeadPath(ch));
+  platform::RemoveStaleTemporaries(names.Folder() / kAbpmName);
+}
 
 void Run::Usage() {
   m_con.Line("Недостаточно аргументов для работы!");
@@ -81,6 +97,7 @@ int Run::Execute(const std::vector<std::string>& args) {
 
   std::unique_ptr<RecordFileWriter> record;
   std::unique_ptr<LeadFilesWriter> leads;
+  RemoveStaleOutputs(out, recordMode);
   if (recordMode) {
     record = std::make_unique<RecordFileWriter>(out);
     if (!record->Create()) {
@@ -171,59 +188,33 @@ int Run::Execute(const std::vector<std::string>& args) {
     m_con.Line("Ошибка записи в файл " + Quoted(outputName));
     return End(1);
   }
+  if (ecg.blocks == 0) {
+    // The writers remove their temporary files: nothing is left behind.
+    m_con.Line(std::string("В файле нет пригодных блоков ЭКГ: ") +
+               (recordMode ? "файл записи не создан" : "файлы отведений не созданы"));
+    return End(1);
+  }
 
   if (recordMode) FillRecordEvents(record->Header(), ecg.events);
 
   std::optional<BpStageResult> bp;
-  std::unique_ptr<platform::AtomicFileWriter> bpFile;
+  std::filesystem::path bpPath;
+  std::vector<std::uint8_t> bpBytes;
   if (card.BpOn()) {
     m_con.Line("Начало разбора АД");
     bp = RunBpStage(input, header, card, ecg.lastSamplesPerBlock, ecg.activity);
-    const std::filesystem::path bpPath =
-        recordMode ? SidePath(out, "ad") : leads->Folder() / kAbpmName;
-    bpFile = std::make_unique<platform::AtomicFileWriter>(bpPath);
-    bool written = bpFile->Open();
-    if (written) {
-      written = recordMode
-                    ? bpFile->Write(BuildBpFile(bp->measurements))
-                    : bpFile->Write(BuildAbpmCsv(bp->measurements, CardStartTime(card, now), rate));
-    }
-    if (!written) {
-      if (recordMode) m_con.Line("Создание файла .ad произошло неудачно!");
-      bpFile.reset();
-    }
-  }
-
-  m_con.Line("Готово");
-  m_con.Line("------------------ Результаты -----------------------");
-  m_con.Write(Printf("Считано блоков ЭКГ: %llu\n", ecg.blocks));
-  if (recordMode) m_con.Write(Printf("Считано отметок пациента: %llu\n", ecg.events.size()));
-  m_con.Write(Printf("Потерянных отсчетов: %llu\n", ecg.lostSamples));
-
-  bool activityWritten = false;
-  if (activityFile) {
-    if (ecg.activity.empty()) {
-      activityFile.reset();  // removes the temporary file
-    } else if (activityFile->Write(
-                   BuildActivityFile(header, card, ecg.lastSamplesPerBlock, ecg.activity))) {
-      activityWritten = true;
-      m_con.Write("Активность пациента сохранена в файле: " + activityPath.string() + "\n");
+    bpPath = recordMode ? SidePath(out, "ad") : leads->Folder() / kAbpmName;
+    if (recordMode) {
+      bpBytes = BuildBpFile(bp->measurements);
     } else {
-      m_con.Line("Ошибка при создании файла " + Quoted(activityPath.string()));
-      activityFile.reset();
+      const std::string csv = BuildAbpmCsv(bp->measurements, CardStartTime(card, now), rate);
+      bpBytes.assign(csv.begin(), csv.end());
     }
-  }
-
-  if (bp) {
-    m_con.Write(Printf("Считано измерений АД: %llu\n", bp->measurements.size()));
-    m_con.Line("Из них:");
-    m_con.Write(Printf("Измерений с ошибками: %llu\n", bp->errors));
-    m_con.Write(Printf("Вне плана: %llu\n", bp->unscheduled));
-    m_con.Write(Printf("C наличием движения пациента: %llu\n", bp->motion));
   }
 
   // The outputs take their names only now, the record or lead files first,
-  // so a failed run leaves nothing half-written behind.
+  // so a failed run leaves nothing half-written behind; the summary below
+  // tells only what was really written.
   bool committed;
   if (recordMode) {
     committed = record->Commit();
@@ -243,9 +234,35 @@ int Run::Execute(const std::vector<std::string>& args) {
     m_con.Line("Ошибка записи в файл " + Quoted(outputName));
     return End(1);
   }
-  if (bpFile && !bpFile->Commit() && recordMode) m_con.Line("Создание файла .ad произошло неудачно!");
-  if (activityWritten && !activityFile->Commit())
-    m_con.Line("Ошибка при создании файла " + Quoted(activityPath.string()));
+  if (bp && !platform::WriteFileAtomic(bpPath, bpBytes) && recordMode)
+    m_con.Line("Создание файла .ad произошло неудачно!");
+
+  bool activityWritten = false;
+  if (activityFile && !ecg.activity.empty()) {
+    activityWritten =
+        activityFile->Write(BuildActivityFile(header, card, ecg.lastSamplesPerBlock, ecg.activity)) &&
+        activityFile->Commit();
+    if (!activityWritten) m_con.Line("Ошибка при создании файла " + Quoted(activityPath.string()));
+  }
+  activityFile.reset();  // removes an uncommitted temporary file
+
+  m_con.Line("Готово");
+  m_con.Line("------------------ Результаты -----------------------");
+  m_con.Write(Printf("Считано блоков ЭКГ: %llu\n", ecg.blocks));
+  if (ecg.unreadBlocks != 0)
+    m_con.Write(Printf("Не прочитано блоков ЭКГ после сбойных: %llu\n", ecg.unreadBlocks));
+  if (recordMode) m_con.Write(Printf("Считано отметок пациента: %llu\n", ecg.events.size()));
+  m_con.Write(Printf("Потерянных отсчетов: %llu\n", ecg.lostSamples));
+  if (activityWritten)
+    m_con.Write("Активность пациента сохранена в файле: " + activityPath.string() + "\n");
+
+  if (bp) {
+    m_con.Write(Printf("Считано измерений АД: %llu\n", bp->measurements.size()));
+    m_con.Line("Из них:");
+    m_con.Write(Printf("Измерений с ошибками: %llu\n", bp->errors));
+    m_con.Write(Printf("Вне плана: %llu\n", bp->unscheduled));
+    m_con.Write(Printf("C наличием движения пациента: %llu\n", bp->motion));
+  }
 
   if (listed) {
     listed->nMonitorNumber = 0;

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libftdi1-dev libxlsxwriter-dev libbluetooth-dev
+  qt6-base-dev libftdi1-dev libxlsxwriter-dev libbluetooth-dev zlib1g-dev
   fonts-liberation fonts-texgyre
   xvfb xauth
 )

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -118,6 +119,79 @@ TEST_F(FileIoTest, WriterIsInvisibleUntilCommitAndRemovedWhenAbandoned) {
   EXPECT_EQ(ReadText(file), "whole");
   EXPECT_FALSE(writer.Write("more"));
   EXPECT_FALSE(writer.Commit());
+}
+
+TEST_F(FileIoTest, OnlyRegularFilesUpToTheLimitAreRead) {
+  const fs::path fifo = m_dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(m_dir / "folder");
+  fs::create_symlink("/dev/zero", m_dir / "zero");
+  for (const char* name : {"pipe", "folder", "zero"}) {
+    std::error_code ec;
+    EXPECT_FALSE(platform::ReadFileBytes(m_dir / name, &ec)) << name;  // returns, never waits
+    EXPECT_EQ(ec, platform::make_error_code(platform::FileError::NotRegular)) << name;
+  }
+  ASSERT_TRUE(platform::WriteFileAtomic(m_dir / "ten", "0123456789"));
+  std::error_code ec;
+  EXPECT_TRUE(platform::ReadFileBytes(m_dir / "ten", &ec, 10));
+  EXPECT_FALSE(platform::ReadFileBytes(m_dir / "ten", &ec, 9));
+  EXPECT_EQ(ec, std::errc::file_too_large);
+}
+
+TEST_F(FileIoTest, ReplacedFileStaysReadableByItsOwner) {
+  const fs::path file = m_dir / "locked.dat";
+  ASSERT_TRUE(platform::WriteFileAtomic(file, "old"));
+  ::chmod(file.c_str(), 0);
+  ASSERT_TRUE(platform::WriteFileAtomic(file, "new"));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, unsigned(S_IRUSR | S_IWUSR));
+}
+
+// A child process writes a temporary file and then dies: by a signal with
+// the cleanup handlers installed, or abruptly (as when it is killed).
+pid_t ChildWritingThen(const fs::path& target, bool handlers, int signal) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (handlers) platform::RemoveTemporariesOnSignals();
+    platform::AtomicFileWriter writer(target);
+    if (!writer.Open() || !writer.Write("half")) ::_exit(3);
+    if (signal) ::raise(signal);
+    ::_exit(0);
+  }
+  return pid;
+}
+
+std::size_t Temporaries(const fs::path& dir) {
+  std::size_t n = 0;
+  for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(".tmp-") != std::string::npos;
+  return n;
+}
+
+TEST_F(FileIoTest, TemporaryFilesAreRemovedOnSignalsAndLaterAsStale) {
+  const fs::path target = m_dir / "big.kx7";
+  for (int sig : {SIGINT, SIGTERM}) {
+    int status = 0;
+    const pid_t pid = ChildWritingThen(target, true, sig);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    EXPECT_EQ(Temporaries(m_dir), 0u) << sig;
+  }
+
+  // Two orphans of a killed process, and the temporary of a live writer.
+  for (int i = 0; i < 2; ++i) {
+    int status = 0;
+    ::waitpid(ChildWritingThen(target, false, 0), &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+  }
+  ASSERT_EQ(Temporaries(m_dir), 2u);
+  platform::AtomicFileWriter live(target);
+  ASSERT_TRUE(live.Open());
+  ASSERT_TRUE(platform::WriteFileAtomic(m_dir / ".other.kx7.tmp-0000", "x"));
+  EXPECT_EQ(platform::RemoveStaleTemporaries(target), 2u);
+  EXPECT_TRUE(fs::exists(live.TempPath()));
+  EXPECT_TRUE(fs::exists(m_dir / ".other.kx7.tmp-0000"));
 }
 
 TEST_F(FileIoTest, RelativeTargetInCurrentFolder) {

@@ -162,6 +162,15 @@ TEST(IniEdit, RemovesAndRenamesSectionsInPlace) {
   EXPECT_EQ(ini.Get("2", "N"), std::nullopt);
 }
 
+TEST(IniParse, SectionLookUpFindsTheFirstOfANameInAnyCase) {
+  IniFile ini = IniFile::Parse(platform::Utf8ToCp1251("[Пациент]\r\nN=first\r\n[ПАЦИЕНТ]\r\nN=second\r\n"));
+  EXPECT_EQ(ini.Get("пациент", "n"), "first");
+  ini.Set("Новый", "K", "v");
+  EXPECT_EQ(ini.Get("НОВЫЙ", "k"), "v");
+  ASSERT_TRUE(ini.RemoveSection("пациент"));
+  EXPECT_EQ(ini.Get("Пациент", "N"), "second");
+}
+
 TEST(IniStruct, HexDigitsWithChecksum) {
   IniFile ini;
   const std::uint8_t bytes[3] = {0x01, 0xAB, 0xFF};

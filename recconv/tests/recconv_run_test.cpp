@@ -202,16 +202,77 @@ TEST_F(RecconvRun, PatientBlockFromTheCard) {
   EXPECT_EQ(decoded.nStartTime, p.nStartTime);
 }
 
-TEST_F(RecconvRun, UnsupportedSampleRateEndsWithOneAndLeavesNoOutput) {
-  for (std::uint16_t rate : {0, 250}) {
+TEST_F(RecconvRun, SampleRateOfZeroEndsWithOneAndLeavesNoOutput) {
+  m_card.SetSampleRate(0);
+  const fs::path in = Input();
+  EXPECT_EQ(Run({in.string(), (m_dir / "r.kx7").string()}), 1);
+  EXPECT_TRUE(m_console.Printed("Частота дискретизации 0 Гц в карте пациента не поддерживается\n"));
+  EXPECT_TRUE(m_console.output.ends_with(kEnd));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"monitor.ecg"}));
+}
+
+TEST_F(RecconvRun, RatesWithoutAFilterAreConvertedUnfiltered) {
+  for (std::uint16_t rate : {250, 128, 1000}) {
     m_card.SetSampleRate(rate);
     const fs::path in = Input();
-    EXPECT_EQ(Run({in.string(), (m_dir / "r.kx7").string()}), 1);
-    EXPECT_TRUE(m_console.Printed("Частота дискретизации " + std::to_string(rate) +
-                                  " Гц в карте пациента не поддерживается\n"));
-    EXPECT_TRUE(m_console.output.ends_with(kEnd));
-    EXPECT_EQ(Files(), (std::vector<std::string>{"monitor.ecg"})) << rate;
+    const fs::path out = m_dir / "r.kx7";
+    ASSERT_EQ(Run({in.string(), out.string()}), 0) << rate;
+    const auto rec = Bytes(out);
+    ASSERT_EQ(rec.size(), kRecordHeaderSize + m_frames.size() * 2) << rate;
+    for (std::size_t i = 0; i < m_frames.size(); ++i)
+      ASSERT_EQ(platform::LoadI16(&rec[kRecordHeaderSize + 2 * i]), m_frames[i] >> 4) << rate << " " << i;
   }
+}
+
+TEST_F(RecconvRun, NoUsableEcgBlockEndsWithOneAndLeavesNothing) {
+  m_card.bytes[PatientCard::kOffBpOn] = 1;
+  m_opt.bp = {{500, 70, 120, 80, 0, 1}};
+  m_opt.monitoringId = 0x1111;
+  m_opt.cardMonitoringId = 0x1111;
+  std::vector<std::uint8_t> file = ecgfile::BuildEcgFile(Frames(339 * 6), kStart, m_card, m_opt);
+  for (std::size_t k = 0; k < 6; ++k) platform::StoreU16(&file[ecgfile::EcgBlockOffset(k)], 0x2222);
+  const fs::path in = m_dir / "monitor.ecg";
+  ASSERT_TRUE(platform::WriteFileAtomic(in, file));
+  fs::create_directories(m_dir / "leads");
+  for (const fs::path& out : {m_dir / "r.kx7", m_dir / "leads"}) {
+    EXPECT_EQ(Run({in.string(), out.string()}), 1) << out;
+    EXPECT_TRUE(m_console.Printed("Неправильный идентификатор мониторирования блока: 2222 вместо 1111\n"));
+    EXPECT_TRUE(m_console.Printed("В файле нет пригодных блоков ЭКГ"));
+    EXPECT_FALSE(m_console.Printed("Готово"));
+    EXPECT_TRUE(m_console.output.ends_with(kEnd));
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"leads", "monitor.ecg"}));
+  EXPECT_TRUE(fs::is_empty(m_dir / "leads"));
+}
+
+TEST_F(RecconvRun, BlocksLeftUnreadAfterTheBadRunAreCounted) {
+  std::vector<std::uint8_t> file = ecgfile::BuildEcgFile(Frames(339 * 25), kStart, m_card, m_opt);
+  // Eleven bad blocks after two good ones end the stage; twelve follow.
+  for (std::size_t k = 2; k < 13; ++k) platform::StoreU16(&file[ecgfile::EcgBlockOffset(k)], 0);
+  const fs::path in = m_dir / "monitor.ecg";
+  ASSERT_TRUE(platform::WriteFileAtomic(in, file));
+  ASSERT_EQ(Run({in.string(), (m_dir / "r.kx7").string()}), 0);
+  EXPECT_TRUE(m_console.Printed("Считано блоков ЭКГ: 2\nНе прочитано блоков ЭКГ после сбойных: 12\n"));
+
+  ASSERT_EQ(Run({Input(339 * 3).string(), (m_dir / "r.kx7").string()}), 0);
+  EXPECT_FALSE(m_console.Printed("Не прочитано"));
+}
+
+TEST_F(RecconvRun, SavedLineOnlyAfterTheActivityFileWasWritten) {
+  const fs::path in = Input();
+  fs::create_directories(m_dir / "r.acc");  // the rename over it fails
+  ASSERT_EQ(Run({in.string(), (m_dir / "r.kx7").string()}), 0);
+  EXPECT_FALSE(m_console.Printed("Активность пациента сохранена"));
+  EXPECT_TRUE(m_console.Printed("Ошибка при создании файла \"" + (m_dir / "r.acc").string() + "\""));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"monitor.ecg", "r.acc", "r.kx7"}));
+}
+
+TEST_F(RecconvRun, StaleTemporariesOfTheTargetsAreRemoved) {
+  const fs::path in = Input();
+  for (const char* name : {".r.kx7.tmp-0123456789abcdef", ".r.acc.tmp-00000000000000aa", ".other.kx7.tmp-1"})
+    ASSERT_TRUE(platform::WriteFileAtomic(m_dir / name, std::string(100, 'x')));
+  ASSERT_EQ(Run({in.string(), (m_dir / "r.kx7").string()}), 0);
+  EXPECT_EQ(Files(), (std::vector<std::string>{".other.kx7.tmp-1", "monitor.ecg", "r.acc", "r.kx7"}));
 }
 
 TEST_F(RecconvRun, TruncatedMonitorFileIsRefused) {

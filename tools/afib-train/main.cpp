@@ -1,61 +1,243 @@
-// afib-train: trains the atrial-fibrillation detector's network on
-// generated R-R windows and writes the weights as a source file.
+// afib-train: trains the atrial-fibrillation detector's network and writes
+// the weights as a source file.
 //
-//   afib-train [--seed N] [--per-rhythm N] [--epochs N] [--out FILE]
+//   afib-train [--data DIR] [--seed N] [--epochs N] [--stride N]
+//              [--generated N] [--per-rhythm N] [--jobs N] [--out FILE]
 //
-// Without --out it only trains and prints the scores. The held-out set is
-// drawn with seed + 1 and is never seen by the training.
+// With --data, DIR holds the real beat series: the AF database records
+// (afdb*.truth.gz) are the training data, cross-validated in five folds of
+// whole records (record k of the sorted names is in fold k mod 5); every
+// --stride-th window is used, together with --generated windows of each of
+// the generated rhythms that the real records lack or have too little of:
+// frequent premature beats, bigeminy, flutter with fixed and variable
+// conduction, strong sinus arrhythmia, and fibrillation at normal and fast
+// rates. --negative-weight weighs the windows without fibrillation.
+// The final fit uses every AF record. The sinus records (nsrdb*.truth.gz)
+// are never trained on; they measure the false alarms of the final fit.
+// Without --data the network is trained on generated rhythms only
+// (--per-rhythm windows of each).
+//
+// Prints the cross-validated figures per record and gross (afib-eval's
+// lines), the final fit's gross figures on the AF records, its figures on
+// the sinus records and its decisions on held-out generated windows
+// (seed + 1). Training is deterministic: the same options give the same
+// weights, whatever --jobs.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/fileio.h"
+#include "tools/afib-eval/afib_eval.h"
+#include "tools/afib-train/real_series.h"
 #include "tools/afib-train/trainer.h"
 
-int main(int argc, char** argv) {
-  afibtrain::TrainOptions options;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFolds = 5;
+
+struct Options {
+  afibtrain::TrainOptions train;
+  std::string data;
+  int stride = 2;
+  int generated = 20000;
+  int jobs = 6;
+  double negativeWeight = 1.25;
   std::string out;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (a == "--seed" && hasValue)
-      options.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    else if (a == "--per-rhythm" && hasValue)
-      options.perRhythm = std::atoi(argv[++i]);
-    else if (a == "--epochs" && hasValue)
-      options.epochs = std::atoi(argv[++i]);
-    else if (a == "--out" && hasValue)
-      out = argv[++i];
-    else {
-      std::fprintf(stderr, "usage: afib-train [--seed N] [--per-rhythm N] [--epochs N] [--out FILE]\n");
-      return 2;
+};
+
+std::vector<fs::path> Files(const std::string& dir, std::string_view prefix) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with(prefix) && (name.ends_with(".truth") || name.ends_with(".truth.gz"))) files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Runs `count` jobs, at most `jobs` at once.
+template <typename F>
+void Parallel(int count, int jobs, F f) {
+  std::vector<std::thread> running;
+  for (int i = 0; i < count; ++i) {
+    running.emplace_back(f, i);
+    if (static_cast<int>(running.size()) >= jobs) {
+      for (auto& t : running) t.join();
+      running.clear();
     }
   }
-  if (options.perRhythm < 100 || options.epochs < 1) {
-    std::fprintf(stderr, "afib-train: --per-rhythm must be at least 100, --epochs at least 1\n");
+  for (auto& t : running) t.join();
+}
+
+afibeval::Tally Measure(const afibtrain::SeriesRecord& r, const AFibWeights& w) {
+  return afibeval::Score(r.truth, afibeval::MarkAFib(r.beats, w));
+}
+
+void PrintHeldOutGenerated(const AFibWeights& weights, std::uint32_t seed) {
+  const afibtrain::Score score = afibtrain::Evaluate(weights, afibtrain::MakeWindows(4000, seed));
+  std::printf("held-out generated windows (seed %u):\n", seed);
+  for (int k = 0; k < afibtrain::kRhythmCount; ++k) {
+    const auto r = static_cast<afibtrain::Rhythm>(k);
+    std::printf("  %-18s decided AF %5.1f %%\n", std::string(afibtrain::RhythmName(r)).c_str(),
+                100.0 * score.positive[k] / score.windows[k]);
+  }
+  std::printf("  sensitivity %.4f specificity %.4f\n", score.Sensitivity(), score.Specificity());
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: afib-train [--data DIR] [--seed N] [--epochs N] [--stride N] [--generated N] "
+               "[--negative-weight W] [--per-rhythm N] [--jobs N] [--out FILE]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  bool epochsGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (i + 1 >= argc) return Usage();
+    const char* v = argv[++i];
+    if (a == "--seed")
+      o.train.seed = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
+    else if (a == "--epochs")
+      o.train.epochs = std::atoi(v), epochsGiven = true;
+    else if (a == "--per-rhythm")
+      o.train.perRhythm = std::atoi(v);
+    else if (a == "--data")
+      o.data = v;
+    else if (a == "--stride")
+      o.stride = std::atoi(v);
+    else if (a == "--generated")
+      o.generated = std::atoi(v);
+    else if (a == "--negative-weight")
+      o.negativeWeight = std::atof(v);
+    else if (a == "--jobs")
+      o.jobs = std::max(1, std::atoi(v));
+    else if (a == "--out")
+      o.out = v;
+    else
+      return Usage();
+  }
+  if (o.train.perRhythm < 100 || o.train.epochs < 1 || o.stride < 1 || o.generated < 0) {
+    std::fprintf(stderr, "afib-train: --per-rhythm at least 100, --epochs and --stride at least 1\n");
     return 2;
   }
 
-  const AFibWeights weights = afibtrain::Train(options);
-  const std::uint32_t heldSeed = options.seed + 1;
-  const auto heldOut = afibtrain::MakeWindows(4000, heldSeed);
-  const afibtrain::Score score = afibtrain::Evaluate(weights, heldOut);
-  for (int k = 0; k < afibtrain::kRhythmCount; ++k) {
-    const auto r = static_cast<afibtrain::Rhythm>(k);
-    std::printf("%-18s windows %5d  decided AF %5.1f %%\n", std::string(afibtrain::RhythmName(r)).c_str(),
-                score.windows[k], 100.0 * score.positive[k] / score.windows[k]);
-  }
-  std::printf("held-out sensitivity %.4f specificity %.4f\n", score.Sensitivity(), score.Specificity());
-
-  if (!out.empty()) {
-    const std::string text = afibtrain::WeightsSource(weights, options, score, heldSeed);
-    if (!platform::WriteFileAtomic(out, std::string_view(text))) {
-      std::fprintf(stderr, "afib-train: cannot write %s\n", out.c_str());
+  std::vector<std::string> header = {"Generated by tools/afib-train; do not edit. Rebuild with:"};
+  AFibWeights weights{};
+  char buf[512];
+  if (o.data.empty()) {
+    weights = afibtrain::Train(o.train);
+    std::snprintf(buf, sizeof buf,
+                  "  afib-train --seed %u --per-rhythm %d --epochs %d --out workstation/analysis/afib_weights.cpp",
+                  o.train.seed, o.train.perRhythm, o.train.epochs);
+    header.push_back(buf);
+    header.push_back("Trained on generated rhythms only.");
+  } else {
+    if (!epochsGiven) o.train.epochs = 20;
+    std::vector<afibtrain::SeriesRecord> af, sinus;
+    std::string error;
+    if (!afibtrain::LoadRecords(Files(o.data, "afdb"), af, error) ||
+        !afibtrain::LoadRecords(Files(o.data, "nsrdb"), sinus, error)) {
+      std::fprintf(stderr, "afib-train: %s\n", error.c_str());
       return 1;
     }
-    std::printf("wrote %s\n", out.c_str());
+    if (af.size() < kFolds) {
+      std::fprintf(stderr, "afib-train: %s holds %zu AF records; %d folds need more\n", o.data.c_str(), af.size(),
+                   kFolds);
+      return 1;
+    }
+    std::vector<std::vector<afibtrain::Example>> examples(af.size());
+    Parallel(static_cast<int>(af.size()), o.jobs, [&](int k) {
+      examples[static_cast<std::size_t>(k)] = afibtrain::RecordExamples(af[static_cast<std::size_t>(k)], o.stride);
+    });
+    using afibtrain::Rhythm;
+    const std::vector<afibtrain::Example> generated =
+        o.generated > 0 ? afibtrain::GeneratedExamples({Rhythm::SinusPremature, Rhythm::Bigeminy, Rhythm::FlutterFixed,
+                                                        Rhythm::FlutterVariable, Rhythm::SinusArrhythmia, Rhythm::AFNormal, Rhythm::AFFast},
+                                                       o.generated, o.train.seed + 2)
+                        : std::vector<afibtrain::Example>{};
+    const auto trainingSet = [&](int heldFold) {
+      std::vector<afibtrain::Example> data = generated;
+      for (std::size_t k = 0; k < af.size(); ++k)
+        if (static_cast<int>(k % kFolds) != heldFold) data.insert(data.end(), examples[k].begin(), examples[k].end());
+      return data;
+    };
+
+    // Folds 0..4 and the final fit (-1) train at once.
+    std::vector<AFibWeights> fitted(kFolds + 1);
+    Parallel(kFolds + 1, o.jobs, [&](int job) {
+      const int fold = job < kFolds ? job : -1;
+      const std::uint32_t seed = fold < 0 ? o.train.seed : o.train.seed + 10 + static_cast<std::uint32_t>(fold);
+      fitted[static_cast<std::size_t>(job)] =
+          afibtrain::TrainOn(trainingSet(fold), seed, o.train.epochs, o.train.learningRate, o.negativeWeight);
+    });
+    weights = fitted[kFolds];
+
+    std::vector<afibeval::Tally> held(af.size()), fit(af.size()), nsr(sinus.size());
+    Parallel(static_cast<int>(af.size()), o.jobs, [&](int k) {
+      const auto& r = af[static_cast<std::size_t>(k)];
+      held[static_cast<std::size_t>(k)] = Measure(r, fitted[static_cast<std::size_t>(k % kFolds)]);
+      fit[static_cast<std::size_t>(k)] = Measure(r, weights);
+    });
+    Parallel(static_cast<int>(sinus.size()), o.jobs, [&](int k) {
+      nsr[static_cast<std::size_t>(k)] = Measure(sinus[static_cast<std::size_t>(k)], weights);
+    });
+
+    std::printf("cross-validated, %d folds by record (held-out records):\n", kFolds);
+    afibeval::Tally grossHeld, grossFit, grossNsr;
+    for (std::size_t k = 0; k < af.size(); ++k) {
+      std::printf("%s fold=%zu\n", afibeval::FormatLine(af[k].name, held[k]).c_str(), k % kFolds);
+      grossHeld += held[k];
+      grossFit += fit[k];
+    }
+    for (int f = 0; f < kFolds; ++f) {
+      afibeval::Tally fold;
+      for (std::size_t k = static_cast<std::size_t>(f); k < af.size(); k += kFolds) fold += held[k];
+      std::printf("%s\n", afibeval::FormatLine("fold" + std::to_string(f), fold).c_str());
+    }
+    std::printf("%s\n", afibeval::FormatLine("gross", grossHeld).c_str());
+    std::printf("final fit on its own training records:\n%s\n", afibeval::FormatLine("gross", grossFit).c_str());
+    std::printf("final fit on the sinus records (never trained on):\n");
+    for (std::size_t k = 0; k < sinus.size(); ++k) {
+      std::printf("%s\n", afibeval::FormatLine(sinus[k].name, nsr[k], 2).c_str());
+      grossNsr += nsr[k];
+    }
+    std::printf("%s\n", afibeval::FormatLine("gross", grossNsr, 2).c_str());
+    std::printf("sinus time marked AF: %.3f %%\n", 100.0 - grossNsr.DurationSp());
+
+    std::snprintf(buf, sizeof buf,
+                  "  afib-train --data DIR --seed %u --epochs %d --stride %d --generated %d --negative-weight %g "
+                  "--out workstation/analysis/afib_weights.cpp",
+                  o.train.seed, o.train.epochs, o.stride, o.generated, o.negativeWeight);
+    header.push_back(buf);
+    std::snprintf(buf, sizeof buf, "DIR: the %zu AF database records (afdb*.truth.gz) of the real beat series.",
+                  af.size());
+    header.push_back(buf);
+    std::snprintf(buf, sizeof buf, "Cross-validated (%d folds by record): dSe %.1f %%, dSp %.1f %%; sinus records: %.3f %% marked.",
+                  kFolds, grossHeld.DurationSe(), grossHeld.DurationSp(), 100.0 - grossNsr.DurationSp());
+    header.push_back(buf);
+  }
+  PrintHeldOutGenerated(weights, o.train.seed + 1);
+
+  if (!o.out.empty()) {
+    if (!platform::WriteFileAtomic(o.out, std::string_view(afibtrain::WeightsSource(weights, header)))) {
+      std::fprintf(stderr, "afib-train: cannot write %s\n", o.out.c_str());
+      return 1;
+    }
+    std::printf("wrote %s\n", o.out.c_str());
   }
   return 0;
 }

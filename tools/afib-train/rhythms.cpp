@@ -13,6 +13,7 @@ std::string_view RhythmName(Rhythm r) {
     case Rhythm::Bigeminy: return "bigeminy";
     case Rhythm::FlutterFixed: return "flutter fixed";
     case Rhythm::FlutterVariable: return "flutter variable";
+    case Rhythm::SinusArrhythmia: return "sinus arrhythmia";
     case Rhythm::AFSlow: return "AF slow";
     case Rhythm::AFNormal: return "AF normal";
     case Rhythm::AFFast: return "AF fast";
@@ -80,6 +81,21 @@ std::vector<std::int32_t> MakeSeries(Rhythm r, int count, Random& rng) {
     case Rhythm::Sinus: {
       Sinus s(rng);
       while (static_cast<int>(out.size()) < count) out.push_back(Clamp(s.Next(rng)));
+      break;
+    }
+    case Rhythm::SinusArrhythmia: {
+      // The respiratory wave swings the R-R by 60..250 ms; breathing is not
+      // quite periodic, so its rate wanders from breath to breath (the
+      // phase is carried on, never jumps).
+      const double base = rng.Uniform(600, 1100), amp = rng.Uniform(60, 250), noise = rng.Uniform(2, 25);
+      double hz = rng.Uniform(0.15, 0.4), phase = rng.Uniform(0, 6.3), drift = 0;
+      while (static_cast<int>(out.size()) < count) {
+        hz = std::clamp(hz + rng.Normal() * 0.01, 0.12, 0.45);
+        drift += rng.Normal() * 3;
+        const double rr = base + drift + amp * std::sin(phase) + noise * rng.Normal();
+        phase += 2 * std::numbers::pi * hz * rr / 1000;
+        out.push_back(Clamp(rr));
+      }
       break;
     }
     case Rhythm::SinusPremature:

@@ -22,11 +22,12 @@ enum class Rhythm {
   Bigeminy,         // every other beat premature
   FlutterFixed,     // atrial flutter, fixed 2:1 .. 4:1 conduction
   FlutterVariable,  // atrial flutter, conduction changing between 2:1 and 4:1
+  SinusArrhythmia,  // sinus rhythm with a strong respiratory swing (young adults)
   AFSlow,           // atrial fibrillation, mean R-R 850..1300 ms
   AFNormal,         // 600..850 ms
   AFFast,           // 350..600 ms
 };
-inline constexpr int kRhythmCount = 8;
+inline constexpr int kRhythmCount = 9;
 std::string_view RhythmName(Rhythm r);
 inline bool IsAF(Rhythm r) { return r == Rhythm::AFSlow || r == Rhythm::AFNormal || r == Rhythm::AFFast; }
 

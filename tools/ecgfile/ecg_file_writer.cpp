@@ -1,6 +1,7 @@
 #include "tools/ecgfile/ecg_file_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/archive.h"
@@ -53,6 +54,24 @@ std::vector<std::uint8_t> BuildPrefix(const platform::DateTime& start, const Pat
   return out;
 }
 
+int ConvertedSample(int v, std::uint16_t gain) { return (v * int(gain) / 20480) >> 4; }
+
+}  // namespace
+
+std::int16_t MonitorSample(std::int16_t recordSample, std::uint16_t gain) {
+  if (gain == 0) return 0;
+  // Aim at the middle of the 16 values that shift down to the sample, then
+  // step to the nearest value that converts back exactly.
+  const int r = recordSample;
+  int v = int(std::lround((16.0 * r + 8.0) * 20480.0 / gain));
+  v = std::clamp(v, -32768, 32767);
+  for (int step = 0; step < 64 && ConvertedSample(v, gain) < r && v < 32767; ++step) ++v;
+  for (int step = 0; step < 64 && ConvertedSample(v, gain) > r && v > -32768; ++step) --v;
+  return std::int16_t(v);
+}
+
+namespace {
+
 // Encodes the ECG blocks one at a time from a frame source.
 class BlockEncoder {
  public:
@@ -75,6 +94,8 @@ class BlockEncoder {
     const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(m_n), m_frameCount - first);
     std::fill(m_buffer.begin(), m_buffer.end(), std::int16_t{0});
     m_frames(first, std::span<std::int16_t>(m_buffer.data(), std::size_t(count) * 3));
+    if (m_o.recordUnits)
+      for (std::int16_t& v : m_buffer) v = MonitorSample(v, m_o.gain);
 
     for (const Gap& g : m_o.gaps)
       if (g.beforeBlock == k) m_counter += g.missingSamples;

@@ -89,7 +89,15 @@ struct EcgFileOptions {
   // Activity value per block; blocks beyond the list get (k * 7) % 64.
   std::vector<std::uint16_t> activity;
   std::vector<BpEntry> bp;           // at most kMaxBpBlocks * 31 are stored
+  // The frames are record samples (200 units per millivolt) rather than the
+  // monitor's own: each is stored as MonitorSample(v, gain), so that the
+  // converter's scaling gives the frames back.
+  bool recordUnits = false;
 };
+
+// The monitor sample that the converter's scaling ((v * gain / 20480) >> 4)
+// turns into `recordSample`, limited to what 16 bits hold; 0 for gain 0.
+std::int16_t MonitorSample(std::int16_t recordSample, std::uint16_t gain);
 
 // Samples per channel of a block (n), or 0 for a layout the file format
 // does not have.

@@ -82,8 +82,10 @@ int main(int argc, char** argv) {
       if (static_cast<std::int64_t>(first) != renderer.Position()) inOrder = false;
       renderer.Render(frames);
     };
+    ecgfile::EcgFileOptions fileOptions;
+    fileOptions.recordUnits = true;  // the converter gives back the record's own samples
     if (!ecgfile::WriteEcgFile(signalPath, static_cast<std::uint64_t>(schedule.frames), source, start,
-                               ecgfile::DefaultCard(), ecgfile::EcgFileOptions{}, &ec) ||
+                               ecgfile::DefaultCard(), fileOptions, &ec) ||
         !inOrder) {
       std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(),
                    inOrder ? ec.message().c_str() : "frames requested out of order");

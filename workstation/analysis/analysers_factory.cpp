@@ -7,8 +7,8 @@ namespace {
 
 class BeatAnalysers : public IBeatAnalysers {
  public:
-  explicit BeatAnalysers(CQuorvelDoc& doc) : m_meter(&doc) {
-    m_afib.InitWeights();
+  BeatAnalysers(CQuorvelDoc& doc, const AFibWeights& weights) : m_meter(&doc) {
+    m_afib.InitWeights(weights);
     m_afib.Reset();
     m_afib.SetWindow(16);
     m_afib.SetMinEpisodeSeconds(6);
@@ -32,6 +32,10 @@ class BeatAnalysers : public IBeatAnalysers {
 
 }  // namespace
 
-BeatAnalysersFactory MakeBeatAnalysersFactory() {
-  return [](CQuorvelDoc& doc) -> std::unique_ptr<IBeatAnalysers> { return std::make_unique<BeatAnalysers>(doc); };
+BeatAnalysersFactory MakeBeatAnalysersFactory() { return MakeBeatAnalysersFactory(TrainedAFibWeights()); }
+
+BeatAnalysersFactory MakeBeatAnalysersFactory(const AFibWeights& weights) {
+  return [weights](CQuorvelDoc& doc) -> std::unique_ptr<IBeatAnalysers> {
+    return std::make_unique<BeatAnalysers>(doc, weights);
+  };
 }

@@ -7,28 +7,34 @@
 #include "workstation/core/quorvel_doc.h"
 
 MergeResult MergeRaschetResults(CThreadRaschet& thread, CQuorvelDoc& doc) {
+  platform::CriticalSectionLock lock(doc.Locks().g_csResults);
+  return MergeCalculatedRecords(thread.m_listQRS, thread.m_listMarks, doc);
+}
+
+MergeResult MergeCalculatedRecords(std::vector<QrsBeatRecord>& beats, std::vector<MarkRecord>& marks,
+                                   CQuorvelDoc& doc) {
   MergeResult r;
   platform::CriticalSectionLock lock(doc.Locks().g_csResults);
-  if (!thread.m_listQRS.empty()) {
+  if (!beats.empty()) {
     r.firstPos = doc.m_listQRS.empty() ? 0 : doc.m_listQRS.back().nPos;
-    doc.m_listQRS.insert(doc.m_listQRS.end(), thread.m_listQRS.begin(), thread.m_listQRS.end());
+    doc.m_listQRS.insert(doc.m_listQRS.end(), beats.begin(), beats.end());
     if (CTrendHRV* trend = doc.m_trendHRV.get()) {
-      for (const QrsBeatRecord& b : thread.m_listQRS) trend->AddBeat(b);
+      for (const QrsBeatRecord& b : beats) trend->AddBeat(b);
       trend->Finish();
     }
     r.lastPos = doc.m_listQRS.back().nPos;
-    r.beats = thread.m_listQRS.size();
-    thread.m_listQRS.clear();
+    r.beats = beats.size();
+    beats.clear();
     doc.InvalidatePositionIndex();
   }
-  for (MarkRecord mark : thread.m_listMarks) {
+  for (MarkRecord mark : marks) {
     const int t = mark.nType;
     if (t == MarkType::Tachycardia || t == MarkType::Bradycardia || t == MarkType::StLead1 ||
         t == MarkType::StLead2 || t == MarkType::StLead3)
       doc.MarkRangeStats(mark);
     {
       // Views and the background refresh walk the mark list under its lock.
-      platform::CriticalSectionLock marks(doc.Locks().g_csMarkList);
+      platform::CriticalSectionLock markLock(doc.Locks().g_csMarkList);
       doc.m_listMarks.push_back(mark);
     }
     if (t == MarkType::Arrhythmia) RematchSupraventricular(doc, mark);
@@ -43,7 +49,7 @@ MergeResult MergeRaschetResults(CThreadRaschet& thread, CQuorvelDoc& doc) {
     const int parent = doc.m_markTypes[static_cast<std::size_t>(t)].nParent;
     if (parent != 0 && IsValidMarkType(parent)) count(parent);
   }
-  r.marks = thread.m_listMarks.size();
-  thread.m_listMarks.clear();
+  r.marks = marks.size();
+  marks.clear();
   return r;
 }

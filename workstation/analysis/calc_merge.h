@@ -6,6 +6,9 @@
 // timer and its end-of-calculation handler do.
 
 #include <cstdint>
+#include <vector>
+
+#include "workstation/core/records.h"
 
 class CQuorvelDoc;
 class CThreadRaschet;
@@ -18,3 +21,9 @@ struct MergeResult {
 };
 
 MergeResult MergeRaschetResults(CThreadRaschet& thread, CQuorvelDoc& doc);
+
+// The same merge of finished records kept elsewhere (the evaluation tools
+// feed beat series through the per-beat analysers without a thread); the
+// two lists are emptied.
+MergeResult MergeCalculatedRecords(std::vector<QrsBeatRecord>& beats, std::vector<MarkRecord>& marks,
+                                   CQuorvelDoc& doc);

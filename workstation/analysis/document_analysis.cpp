@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "workstation/analysis/doc_bp_statistics.h"
-#include "workstation/analysis/doc_hrv.h"
-#include "workstation/analysis/doc_rate_summary.h"
-#include "workstation/analysis/doc_templates.h"
+#include "workstation/analysis/document_hrv.h"
+#include "workstation/analysis/document_rate_summary.h"
+#include "workstation/analysis/document_templates.h"
 #include "workstation/analysis/hrv_results.h"
 #include "workstation/analysis/pq_qt_analysis.h"
 #include "workstation/analysis/rate_stat.h"
 #include "workstation/analysis/shab_matcher.h"
 #include "workstation/analysis/trend_hrv.h"
 #include "workstation/bp/calc_bp_statistics.h"
+#include "workstation/bp/document_bp_statistics.h"
 #include "workstation/core/quorvel_doc.h"
 
 void CDocumentAnalysis::RebuildTemplates(CQuorvelDoc& doc) { ::RebuildTemplates(doc, m_pFrame); }

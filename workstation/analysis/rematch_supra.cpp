@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "workstation/analysis/doc_templates.h"
+#include "workstation/analysis/document_templates.h"
 #include "workstation/analysis/shab_matcher.h"
 #include "workstation/core/mark_types.h"
 #include "workstation/core/quorvel_doc.h"

@@ -5,7 +5,7 @@
 #include "workstation/analysis/analysers_factory.h"
 #include "workstation/analysis/calc_messages.h"
 #include "workstation/analysis/detect_qrs.h"
-#include "workstation/analysis/doc_templates.h"
+#include "workstation/analysis/document_templates.h"
 #include "workstation/analysis/shab_matcher.h"
 #include "workstation/core/quorvel_doc.h"
 

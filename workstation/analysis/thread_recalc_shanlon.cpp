@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "workstation/analysis/calc_messages.h"
-#include "workstation/analysis/doc_templates.h"
+#include "workstation/analysis/document_templates.h"
 #include "workstation/analysis/shab_matcher.h"
 #include "workstation/core/quorvel_doc.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "workstation/mainwnd/background_threads.h"
+#include "workstation/mainwnd/background_worker_threads.h"
 #include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_registry.h"

@@ -3,7 +3,8 @@
 #include "platform/fileio.h"
 #include "workstation/bp/bp_list_builder.h"
 #include "workstation/bp/measurement_comments.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/program_identity.h"
+#include "workstation/core/side_file_names.h"
 #include "workstation/core/quorvel_doc.h"
 
 BPMemoryImage BpStudy::Image(CQuorvelDoc& doc) const {

@@ -2,13 +2,15 @@
 // "acc"), the night period, closing and restoring the saved analysis.
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/fileio.h"
 #include "platform/oletime.h"
 #include "platform/text.h"
 #include "workstation/core/analysis_state.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/side_file_names.h"
 #include "workstation/core/bp_list_file.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
@@ -28,6 +30,25 @@ constexpr std::string_view kSaveFailed = "Не удалось сохранить
 constexpr std::string_view kDamagedIntro =
     "Файлы анализа записи повреждены; загружено то, что удалось прочесть.\n"
     "Повреждённые файлы сохранены с расширением \".damaged\".\n";
+constexpr std::string_view kUnreadableIntro =
+    "Файлы анализа записи не удалось прочитать; они не будут перезаписаны.\n";
+constexpr std::string_view kTooLongText =
+    "Запись слишком длинна: в ней больше 2147483647 отсчётов, которые может адресовать программа.\n";
+constexpr std::string_view kReadOnlyHeaderText =
+    "Запись открыта только для чтения: данные пациента в её заголовке не сохранены.\n";
+
+// Side files never hold more than the record can justify: the beats and
+// marks of "z2" at most 8 bytes a frame, one activity byte per 339 frames.
+constexpr std::uint64_t kSideFileSlack = std::uint64_t(1) << 20;
+constexpr std::uint64_t kMaxReportBytes = std::uint64_t(256) << 20;
+constexpr std::uint64_t kMaxBPListBytes = std::uint64_t(16) << 20;
+
+std::string ReadFailureReason(const std::error_code& ec) {
+  if (ec == platform::make_error_code(platform::FileError::NotRegular)) return "это не обычный файл";
+  if (ec == std::errc::file_too_large) return "файл больше, чем может быть у этой записи";
+  if (ec == std::errc::permission_denied) return "нет доступа";
+  return ec.message();
+}
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -50,23 +71,47 @@ void CQuorvelDoc::NoteSideFileProblem(const fs::path& file, std::string what) {
   m_sideFileProblems.push_back("\"" + file.filename().string() + "\": " + std::move(what));
 }
 
+// The copies are made and the flags settled before the box is shown: while
+// it is on screen the event loop runs (a calculation may finish), and
+// nothing may depend on how long the user reads it.
 void CQuorvelDoc::ReportSideFileProblems() {
+  BackUpDamaged();
   if (m_sideFileProblems.empty()) return;
-  std::string text(kDamagedIntro);
+  std::string text;
+  if (m_sideFileProblems.size() > m_unreadableFiles.size()) text += kDamagedIntro;
+  if (!m_unreadableFiles.empty()) text += kUnreadableIntro;
   for (const std::string& line : m_sideFileProblems) text += line + "\n";
   m_sideFileProblems.clear();
   ShowMessage(text, kCaptionWarning, MsgIcon::Warning);
 }
 
-// A side file found damaged is copied aside once before the document first
-// writes over it, so that nothing it held is lost.
-void CQuorvelDoc::BackUpDamaged(const fs::path& file) {
-  auto it = std::find(m_damagedFiles.begin(), m_damagedFiles.end(), file);
-  if (it == m_damagedFiles.end()) return;
-  fs::path backup = file;
-  backup += ".damaged";
-  if (auto bytes = platform::ReadFileBytes(file)) platform::WriteFileAtomic(backup, *bytes);
-  m_damagedFiles.erase(it);
+// A side file found damaged is copied aside at once, before the document
+// can write over it, so that nothing it held is lost.
+void CQuorvelDoc::BackUpDamaged() {
+  for (const fs::path& file : m_damagedFiles) {
+    fs::path backup = file;
+    backup += ".damaged";
+    if (auto bytes = platform::ReadFileBytes(file)) platform::WriteFileAtomic(backup, *bytes);
+  }
+  m_damagedFiles.clear();
+}
+
+std::optional<std::vector<std::uint8_t>> CQuorvelDoc::ReadSideFile(const fs::path& file,
+                                                                   std::uint64_t maxBytes) {
+  std::error_code ec;
+  auto bytes = platform::ReadFileBytes(file, &ec, maxBytes);
+  if (!bytes && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+    const std::string reason = ReadFailureReason(ec);
+    m_unreadableFiles.emplace_back(file, reason);
+    m_sideFileProblems.push_back("\"" + file.string() + "\": " + reason);
+  }
+  return bytes;
+}
+
+std::string CQuorvelDoc::WriteRefusal(const fs::path& file) const {
+  for (const auto& [path, reason] : m_unreadableFiles)
+    if (path == file) return "\"" + file.string() + "\": не перезаписан, его не удалось прочитать (" + reason + ")";
+  return {};
 }
 
 void CQuorvelDoc::UnmapRecord() {
@@ -104,7 +149,9 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
 
   m_damagedFiles.clear();
   m_sideFileProblems.clear();
+  m_unreadableFiles.clear();
   m_bZ2Loaded = false;
+  m_bZ2Damaged = false;
   m_bADFromFile = false;
   ClearOpenResults();
 
@@ -115,14 +162,25 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
     ShowMessage(path.string(), kNotFoundCaption, MsgIcon::Error);
     return false;
   }
+  // Positions are 32-bit: a longer record would wrap them negative.
+  const std::uintmax_t fileSize = fs::file_size(path, ec);
+  if (!ec && FramesForFileSize(fileSize) > SampleIndex(std::numeric_limits<std::int32_t>::max())) {
+    ShowMessage(std::string(kTooLongText) + path.string(), kCaptionProblem, MsgIcon::Error);
+    return false;
+  }
+  m_nRecordFileSize = ec ? 0 : fileSize;
   m_strPathName = path;
   m_strTitle = path.filename().string();
   Serialize(false);
 
   UnmapRecord();
+  // A record that may be read but not written (archive media, a read-only
+  // share) opens for review; only what writes the record is refused then.
   platform::MappedFile record;
-  if (!record.Open(path, platform::MappedFile::Mode::ReadWrite)) {
-    ShowMessage(path.string(), kNotFoundCaption, MsgIcon::Error);
+  if (!record.Open(path, platform::MappedFile::Mode::ReadWrite, &ec) &&
+      !((ec == std::errc::permission_denied || ec == std::errc::read_only_file_system) &&
+        record.Open(path, platform::MappedFile::Mode::ReadOnly, &ec))) {
+    ShowMessage(path.string() + "\n" + ec.message(), kNotFoundCaption, MsgIcon::Error);
     return false;
   }
   const SampleIndex frames = FramesForFileSize(record.size());
@@ -130,21 +188,28 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
   m_nDuration = frames / kSampleRate;
 
   // Activity beside the record.
-  if (auto acc = platform::ReadFileBytes(SidePath("acc"))) {
+  const fs::path accPath = SidePath("acc");
+  if (auto acc = ReadSideFile(accPath, kActivityHeaderSize + std::uint64_t(frames) / 339 + kSideFileSlack)) {
     if (acc->size() < kActivityHeaderSize)
-      NoteSideFileProblem(SidePath("acc"), "файл активности короче своего заголовка");
+      NoteSideFileProblem(accPath, "файл активности короче своего заголовка");
     m_actTrend = ComputeActivityTrend(*acc, frames);
   }
 
-  CheckLoadedLists();
+  const bool z2Repaired = CheckLoadedLists();
+  // Decided only now that the loaded lists were checked: a "z2" that
+  // parsed but held nothing usable is calculated afresh. One that could not
+  // be read is not: the user is told, and a calculation would only be lost.
+  const bool z2Unreadable = !WriteRefusal(SidePath("z2")).empty();
+  if (!z2Unreadable && (!m_bZ2Loaded || ((m_bZ2Damaged || z2Repaired) && m_listQRS.empty())))
+    PostCalculation();
 
   if (m_nDuration < 5) {
     if (frame) frame->DisableAnalysisTabs();
     ShowMessage(kShortRecordText, kCaptionProblem, MsgIcon::Error);
     m_nSamples = 0;
     m_nDuration = 0;
-    ReportSideFileProblems();
     m_bModified = false;
+    ReportSideFileProblems();
     return true;
   }
 
@@ -172,12 +237,12 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
   m_bNoStore = 0;
 
   SelectAgeNorms();
-  ReportSideFileProblems();
   m_bModified = false;
+  ReportSideFileProblems();
   return true;
 }
 
-void CQuorvelDoc::CheckLoadedLists() {
+bool CQuorvelDoc::CheckLoadedLists() {
   RecordRepairs z2;
   {
     platform::CriticalSectionLock lock(m_services.locks->g_csResults);
@@ -194,6 +259,7 @@ void CQuorvelDoc::CheckLoadedLists() {
   const std::size_t droppedAD = ClampBPTimes(m_listAD, m_nSamples);
   if (droppedAD != 0)
     NoteSideFileProblem(SidePath("ad"), "отброшено измерений: " + std::to_string(droppedAD));
+  return z2.Any();
 }
 
 void CQuorvelDoc::Serialize(bool bStoring) {
@@ -210,13 +276,13 @@ void CQuorvelDoc::LoadSideFiles() {
 
   if (m_services.report) {
     const fs::path repPath = SidePath("rep");
-    if (auto rep = platform::ReadFileBytes(repPath); rep && !m_services.report->LoadReport(*rep))
+    if (auto rep = ReadSideFile(repPath, kMaxReportBytes); rep && !m_services.report->LoadReport(*rep))
       NoteSideFileProblem(repPath, "отчет поврежден, сформируйте его заново");
   }
 
-  bool calculate = false;
   const fs::path z2Path = SidePath("z2");
-  if (auto z2 = platform::ReadFileBytes(z2Path)) {
+  const std::uint64_t frames = std::uint64_t(FramesForFileSize(m_nRecordFileSize));
+  if (auto z2 = ReadSideFile(z2Path, kSideFileSlack + 8 * frames)) {
     AnalysisStateLoad load = ParseAnalysisState(*z2);
     {
       platform::CriticalSectionLock lock(m_services.locks->g_csResults);
@@ -227,20 +293,16 @@ void CQuorvelDoc::LoadSideFiles() {
       platform::CriticalSectionLock lock(m_services.locks->g_csMarkList);
       m_listMarks = std::move(load.state.marks);
     }
-    if (load.damaged) {
+    if (load.damaged)
       NoteSideFileProblem(z2Path, "файл неполон или повреждён (загружено QRS: " +
                                       std::to_string(m_listQRS.size()) +
                                       ", событий: " + std::to_string(m_listMarks.size()) + ")");
-      // Nothing usable: the record is calculated afresh.
-      calculate = m_listQRS.empty();
-    }
     m_bZ2Loaded = true;
-  } else {
-    calculate = true;
+    m_bZ2Damaged = load.damaged;
   }
 
   const fs::path adPath = SidePath("ad");
-  if (auto ad = platform::ReadFileBytes(adPath)) {
+  if (auto ad = ReadSideFile(adPath, kMaxBPListBytes)) {
     BPListLoad load = ParseBPList(*ad);
     m_listAD = std::move(load.list);
     if (load.damaged)
@@ -248,23 +310,26 @@ void CQuorvelDoc::LoadSideFiles() {
                                       std::to_string(m_listAD.size()) + ")");
     m_bADFromFile = true;
   }
-
-  if (calculate && m_services.frameSink) {
-    platform::WindowMessage msg;
-    msg.code = UWM_CALC;
-    m_services.frameSink->Post(std::move(msg));
-  }
 }
 
 void CQuorvelDoc::StoreSideFiles() {
   if (!HasRecord() || m_bNoStore) return;
+  // Every file is tried; what failed is told together, each with its reason.
+  std::string failures;
+  auto store = [&](const fs::path& file, std::span<const std::uint8_t> bytes) {
+    if (std::string refusal = WriteRefusal(file); !refusal.empty()) {
+      failures += refusal + "\n";
+      return false;
+    }
+    std::error_code ec;
+    if (platform::WriteFileAtomic(file, bytes, &ec)) return true;
+    failures += "\"" + file.string() + "\": " + ec.message() + "\n";
+    return false;
+  };
 
   if (m_services.report) {
     if (auto rep = m_services.report->StoreReport()) {
-      const fs::path repPath = SidePath("rep");
-      BackUpDamaged(repPath);
-      if (!platform::WriteFileAtomic(repPath, *rep))
-        ShowMessage(kReportStoreFailed, {}, MsgIcon::None);
+      if (!store(SidePath("rep"), *rep)) ShowMessage(kReportStoreFailed, {}, MsgIcon::None);
     }
   }
 
@@ -274,22 +339,23 @@ void CQuorvelDoc::StoreSideFiles() {
     platform::CriticalSectionLock marks(m_services.locks->g_csMarkList);
     z2 = SerializeAnalysisState(m_listQRS, m_listMarks);
   }
-  const fs::path z2Path = SidePath("z2");
-  BackUpDamaged(z2Path);
-  std::error_code ec;
-  if (!platform::WriteFileAtomic(z2Path, z2, &ec)) throw std::system_error(ec, z2Path.string());
+  store(SidePath("z2"), z2);
 
   // An emptied list is stored too, so that deleting every measurement
   // persists; an "ad" that never existed is not created for an empty list.
   const fs::path adPath = SidePath("ad");
-  if (!m_listAD.empty() || Exists(adPath)) {
-    BackUpDamaged(adPath);
-    if (!platform::WriteFileAtomic(adPath, SerializeBPList(m_listAD), &ec))
-      throw std::system_error(ec, adPath.string());
-  }
+  if (!m_listAD.empty() || Exists(adPath)) store(adPath, SerializeBPList(m_listAD));
 
-  StorePatientBlock(std::span<std::uint8_t>(m_pHeader, kRecordHeaderDecodeSize), m_patient, m_timeStart);
-  m_record.Flush();
+  if (m_record.mode() == platform::MappedFile::Mode::ReadWrite) {
+    StorePatientBlock(std::span<std::uint8_t>(m_pHeader, kRecordHeaderDecodeSize), m_patient, m_timeStart);
+    m_record.Flush();
+  } else {
+    // Read-only: tell the user only when the block would have changed.
+    std::vector<std::uint8_t> header(m_pHeader, m_pHeader + kRecordHeaderDecodeSize);
+    StorePatientBlock(header, m_patient, m_timeStart);
+    if (!std::equal(header.begin(), header.end(), m_pHeader)) failures += kReadOnlyHeaderText;
+  }
+  if (!failures.empty()) throw std::runtime_error(failures);
 }
 
 bool CQuorvelDoc::OnSaveDocument(const fs::path& path) {
@@ -298,15 +364,17 @@ bool CQuorvelDoc::OnSaveDocument(const fs::path& path) {
   // passes; the record itself is never rewritten through a save.
   (void)path;
   if (m_services.prompt) m_services.prompt->BeginWaitCursor();
+  std::string failure;
   bool ok = true;
   try {
     Serialize(true);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ok = false;
+    failure = e.what();
   }
   if (m_services.prompt) m_services.prompt->EndWaitCursor();
   if (!ok) {
-    ShowMessage(kSaveFailed, kCaptionError, MsgIcon::Error);
+    ShowMessage(std::string(kSaveFailed) + "\n" + failure, kCaptionError, MsgIcon::Error);
     return false;
   }
   m_bModified = false;
@@ -350,7 +418,9 @@ void CQuorvelDoc::OnRestoreAnalysis() {
   ResetAnalysis();
 
   const fs::path z2Path = SidePath("z2");
-  if (auto z2 = platform::ReadFileBytes(z2Path)) {
+  auto z2 = ReadSideFile(z2Path, kSideFileSlack + 8 * std::uint64_t(m_nSamples));
+  if (!z2) ReportSideFileProblems();
+  if (z2) {
     if (m_services.prompt) m_services.prompt->BeginWaitCursor();
     AnalysisStateLoad load = ParseAnalysisState(*z2);
     RecordRepairs repairs;

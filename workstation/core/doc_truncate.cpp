@@ -28,6 +28,7 @@ constexpr std::string_view kStateBusyText = "Файл *.z2 не может бы�
 constexpr std::string_view kCutFailedText = "Не удалось усечь файл записи: ";
 constexpr std::string_view kRemapFailedText = "Усечённый файл записи не удалось открыть заново: ";
 constexpr std::string_view kFileInUseText = "файл открыт другой программой";
+constexpr std::string_view kReadOnlyRecordText = "запись открыта только для чтения";
 
 // A cut must leave at least a minute of record.
 constexpr SampleIndex kMinKeptFrames = SampleIndex(60) * kSampleRate;
@@ -66,6 +67,11 @@ std::optional<bool> CQuorvelDoc::BeginCut(SampleIndex kept, std::string_view que
   if (kept < kMinKeptFrames) {
     ShowMessage(kTooShortText, kCaptionProblem, MsgIcon::Error);
     refusal = TruncateResult::TooShort;
+    return std::nullopt;
+  }
+  if (m_record.mode() != platform::MappedFile::Mode::ReadWrite) {
+    ShowMessage(std::string(kCutFailedText) + std::string(kReadOnlyRecordText), kCaptionProblem, MsgIcon::Error);
+    refusal = TruncateResult::Failed;
     return std::nullopt;
   }
   if (ShowMessage(question, kQuestionCaption, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) {

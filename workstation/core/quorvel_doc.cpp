@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/program_identity.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/lead_names.h"
 #include "workstation/core/text_catalogue.h"

@@ -350,10 +350,17 @@ class CQuorvelDoc {
   void ClearOpenResults();
   void LoadSideFiles();
   void StoreSideFiles();
-  void CheckLoadedLists();
+  // Drops or repairs what the loaded lists cannot hold; true when "z2" needed it.
+  bool CheckLoadedLists();
   void ReportSideFileProblems();
   void NoteSideFileProblem(const std::filesystem::path& file, std::string what);
-  void BackUpDamaged(const std::filesystem::path& file);
+  void BackUpDamaged();
+  // Reads a side file; one that exists but cannot be read is told and
+  // listed so that nothing writes over it.
+  std::optional<std::vector<std::uint8_t>> ReadSideFile(const std::filesystem::path& file,
+                                                        std::uint64_t maxBytes);
+  // Why a side file is not written (read-protected at open), or empty.
+  std::string WriteRefusal(const std::filesystem::path& file) const;
   std::filesystem::path SidePath(std::string_view ext) const;
 
   DocumentServices m_services;
@@ -366,7 +373,12 @@ class CQuorvelDoc {
   std::vector<std::filesystem::path> m_damagedFiles;
   std::vector<std::string> m_sideFileProblems;
   bool m_bZ2Loaded = false;       // "z2" existed and gave beats or marks
+  bool m_bZ2Damaged = false;      // ... but was incomplete or damaged
   bool m_bADFromFile = false;     // "ad" existed and was read
+  // Side files that exist but could not be read at open, with the reason:
+  // the document never writes over them.
+  std::vector<std::pair<std::filesystem::path, std::string>> m_unreadableFiles;
+  std::uint64_t m_nRecordFileSize = 0;  // at open, for the side-file size limits
 };
 
 // Duration text "%.2d:%.2d:%.2d" of `frames` (hours not wrapped at 24).

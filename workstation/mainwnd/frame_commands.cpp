@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "workstation/views/frame_tabs.h"
+
 namespace {
 
 struct CommandInfo {
@@ -124,19 +126,19 @@ const std::vector<int>& ToolbarReport() {
 
 std::vector<int> TabToolbarCommands(int tab, bool liveEcg, bool qen7Edition) {
   switch (tab) {
-    case 0:
+    case kTabPatient:
       if (liveEcg) return {32782, 32783, 0, 32788};
       if (qen7Edition) return {32786, 33923, 33943, 33942, 0, 57603};
       return {32786, 33923, 33943, 33942, 0, 32787, 0, 57603};
-    case 1: return {32782, 32783, 0, 57603, 0, 33913, 0, 32807, 32808, 0, 33965, 0, 33964, 0, 33953};
-    case 2: return {32783, 0, 33913, 0, 33995, 0, 33915, 33916, 33917, 33918, 33919, 33920, 33914, 0, 33982};
-    case 3: return {32782, 32783, 0, 33913, 0, 33928, 33927};
-    case 4: return {32782, 32783, 0, 33913, 0, 33965, 0, 33963, 33981};
-    case 5: return {32782, 32783, 0, 33913, 0, 33963, 33981};
-    case 6:
+    case kTabClassifier: return {32782, 32783, 0, 57603, 0, 33913, 0, 32807, 32808, 0, 33965, 0, 33964, 0, 33953};
+    case kTabQrsTypes: return {32783, 0, 33913, 0, 33995, 0, 33915, 33916, 33917, 33918, 33919, 33920, 33914, 0, 33982};
+    case kTabST: return {32782, 32783, 0, 33913, 0, 33928, 33927};
+    case kTabPQ: return {32782, 32783, 0, 33913, 0, 33965, 0, 33963, 33981};
+    case kTabQT: return {32782, 32783, 0, 33913, 0, 33963, 33981};
+    case kTabHRV:
       return {32782, 32783, 0, 33913, 0, 33957, 0, 33945, 33947, 33946, 0, 33948, 0, 33949, 33950, 33951, 33952,
               33953};
-    case 7: return {32782, 32783, 0, 33913};
+    case kTabTables: return {32782, 32783, 0, 33913};
     default: return {};
   }
 }

@@ -27,8 +27,8 @@ const std::vector<int>& ToolbarMain();    // 128
 const std::vector<int>& ToolbarBP();      // 260
 const std::vector<int>& ToolbarReport();  // 268
 
-// The buttons of toolbar 128 for a tab (empty for tabs 8 and 9, whose own
-// toolbars replace it).
+// The buttons of toolbar 128 for a tab (empty for the blood-pressure and
+// report tabs, whose own toolbars replace it).
 std::vector<int> TabToolbarCommands(int tab, bool liveEcg, bool qen7Edition);
 
 // --- Pane button bar ---------------------------------------------------------

@@ -17,15 +17,14 @@
 #include "platform/paths.h"
 #include "platform/gui/message_hook.h"
 #include "platform/profile.h"
-#include "workstation/analysis/doc_hrv.h"
-#include "workstation/analysis/doc_rate_summary.h"
+#include "workstation/analysis/document_hrv.h"
+#include "workstation/analysis/document_rate_summary.h"
 #include "workstation/analysis/thread_raschet.h"
-#include "workstation/core/app_helpers.h"
 #include "workstation/core/language.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/frame_messages.h"
-#include "workstation/mainwnd/pane_views.h"
+#include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/report/ui/font_toolbar.h"
 #include "workstation/report/ui/view_report.h"
@@ -95,7 +94,7 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   m_strFolderWrite = folders.write;
   m_strFolderArhiv = folders.arhiv;
 
-  OnTabChanged(0, gui::kTabSwitched);
+  OnTabChanged(kTabPatient, gui::kTabSwitched);
   ApplyStoredPlacement();
   m_router.StartIdleUpdates();
   m_bTitleDone = 0;
@@ -385,7 +384,7 @@ gui::TabTree::PaneFactory CMainFrame::PaneFactory(const std::string& className) 
     ctx.frameCommand = [this](int id) { m_router.Execute(id); };
     ctx.startFonRefresh = [this](int mode) { StartFonRefresh(mode); };
     ctx.stripRowFit = [this] {
-      for (int id : {15, 38})
+      for (int id : {kPageQrsTypes, kPageBP})
         if (CSplitterRatio* s = SplitterOf(id)) s->ApplyStripRowFit();
     };
     if (CViewFRM_Base* pane = CreatePaneFrame(className, ctx, parent)) return pane;
@@ -410,74 +409,78 @@ void CMainFrame::OnCreateClient() {
     m_splitters[id] = s;
     return s;
   });
-  t.AddRootSplitter(7, "Test", 2, 1);
-  t.AddPane(8, 7, 0, 0, PaneFactory("CViewTime"), {0, 190});
-  t.AddTabWindow(9, 7, 1, 0);
-  t.AddTab(10, 9, "Пациент", PaneFactory("CDlgPatientFrm"));
-  t.AddTabSplitter(11, 9, "Классификатор", 3, 1);
-  t.AddTabSplitter(15, 9, "Типы QRS", 2, 1);
-  t.AddTabSplitter(20, 9, "S-T", 2, 1);
-  t.AddTabSplitter(23, 9, "P-Q,P", 3, 1);
-  t.AddTabSplitter(27, 9, "Q-T", 3, 1);
-  t.AddTabSplitter(31, 9, "R-R вар", 3, 1);
-  t.AddTabSplitter(35, 9, "Таблицы", 2, 1);
-  t.AddTabSplitter(38, 9, "АД", 2, 1);
-  t.AddTabSplitter(45, 9, "Отчет", 1, 2);
-  t.AddPane(12, 11, 0, 0, PaneFactory("CViewFRM_Zebra"), {88, 180});
-  t.AddPane(13, 11, 1, 0, PaneFactory("CViewFRM_Lenta"), {1688, 180});
-  t.AddPane(14, 11, 2, 0, PaneFactory("CViewFRM_List"), {88, 180});
-  t.AddPane(16, 15, 1, 0, PaneFactory("CViewDel"), {8, 180});
-  t.AddPaneSplitter(17, 15, 0, 0, 1, 2);
-  t.AddPane(18, 17, 0, 0, PaneFactory("CViewFRM_ShabList"), {200, 50});
-  t.AddPane(19, 17, 0, 1, PaneFactory("CViewFRM_ShabShow"), {200, 50});
-  t.AddPane(21, 20, 0, 0, PaneFactory("CViewGraph2"), {88, 180});
-  t.AddPane(22, 20, 1, 0, PaneFactory("CViewDel"), {1688, 180});
-  t.AddPane(24, 23, 0, 0, PaneFactory("CViewFRM_ZebPQ"), {88, 180});
-  t.AddPane(25, 23, 1, 0, PaneFactory("CViewGraphPQ"), {1688, 180});
-  t.AddPane(26, 23, 2, 0, PaneFactory("CViewDel"), {1688, 180});
-  t.AddPane(28, 27, 0, 0, PaneFactory("CViewFRM_ZebQT"), {88, 180});
-  t.AddPane(29, 27, 1, 0, PaneFactory("CViewGraphQT"), {1688, 180});
-  t.AddPane(30, 27, 2, 0, PaneFactory("CViewDel"), {1688, 180});
-  t.AddPane(32, 31, 0, 0, PaneFactory("CViewFRM_ZebHRV"), {88, 180});
-  t.AddPane(33, 31, 1, 0, PaneFactory("CViewFRM_HRV_Gr"), {1688, 180});
-  t.AddPane(34, 31, 2, 0, PaneFactory("CViewDel"), {1688, 180});
-  t.AddPane(36, 35, 0, 0, PaneFactory("CViewTable"), {88, 180});
-  t.AddPane(37, 35, 1, 0, PaneFactory("CViewDel"), {1688, 180});
-  t.AddPane(39, 38, 1, 0, PaneFactory("CViewDel"), {8, 180});
-  t.AddPaneSplitter(40, 38, 0, 0, 1, 2);
-  t.AddPane(41, 40, 0, 0, PaneFactory("CViewGraphADLeft"), {200, 50});
-  t.AddPaneSplitter(42, 40, 0, 1, 2, 1);
-  t.AddPane(43, 42, 0, 0, PaneFactory("CViewDel"), {200, 50});
-  t.AddPane(44, 42, 1, 0, PaneFactory("CViewDel"), {200, 50});
-  t.AddPane(47, 45, 0, 1, PaneFactory("CQuorvelView"), {88, 180});
-  t.AddPane(46, 45, 0, 0, PaneFactory("CViewFRM_TreeView"), {160, 180});
-  for (auto [id, key] : {std::pair{10, '1'}, {12, '2'}, {16, '3'}, {21, '4'}, {24, '5'}, {33, '6'}, {36, '7'}})
+  t.AddRootSplitter(kSplitterRoot, "Test", 2, 1);
+  t.AddPane(kPaneTimeRuler, kSplitterRoot, 0, 0, PaneFactory("CViewTime"), {0, 190});
+  t.AddTabWindow(kTabWindow, kSplitterRoot, 1, 0);
+  t.AddTab(kPagePatient, kTabWindow, "Пациент", PaneFactory("CDlgPatientFrm"));
+  t.AddTabSplitter(kPageClassifier, kTabWindow, "Классификатор", 3, 1);
+  t.AddTabSplitter(kPageQrsTypes, kTabWindow, "Типы QRS", 2, 1);
+  t.AddTabSplitter(kPageST, kTabWindow, "S-T", 2, 1);
+  t.AddTabSplitter(kPagePQ, kTabWindow, "P-Q,P", 3, 1);
+  t.AddTabSplitter(kPageQT, kTabWindow, "Q-T", 3, 1);
+  t.AddTabSplitter(kPageHRV, kTabWindow, "R-R вар", 3, 1);
+  t.AddTabSplitter(kPageTables, kTabWindow, "Таблицы", 2, 1);
+  t.AddTabSplitter(kPageBP, kTabWindow, "АД", 2, 1);
+  t.AddTabSplitter(kPageReport, kTabWindow, "Отчет", 1, 2);
+  t.AddPane(kPaneClassifierZebra, kPageClassifier, 0, 0, PaneFactory("CViewFRM_Zebra"), {88, 180});
+  t.AddPane(kPaneStrip, kPageClassifier, 1, 0, PaneFactory("CViewFRM_Lenta"), {1688, 180});
+  t.AddPane(kPaneBeatList, kPageClassifier, 2, 0, PaneFactory("CViewFRM_List"), {88, 180});
+  t.AddPane(kPaneQrsTypesStripSlot, kPageQrsTypes, 1, 0, PaneFactory("CViewDel"), {8, 180});
+  t.AddPaneSplitter(kSplitterTemplates, kPageQrsTypes, 0, 0, 1, 2);
+  t.AddPane(kPaneTemplateList, kSplitterTemplates, 0, 0, PaneFactory("CViewFRM_ShabList"), {200, 50});
+  t.AddPane(kPaneTemplateShow, kSplitterTemplates, 0, 1, PaneFactory("CViewFRM_ShabShow"), {200, 50});
+  t.AddPane(kPaneSTGraph, kPageST, 0, 0, PaneFactory("CViewGraph2"), {88, 180});
+  t.AddPane(kPaneSTStripSlot, kPageST, 1, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(kPanePQZebra, kPagePQ, 0, 0, PaneFactory("CViewFRM_ZebPQ"), {88, 180});
+  t.AddPane(kPanePQGraph, kPagePQ, 1, 0, PaneFactory("CViewGraphPQ"), {1688, 180});
+  t.AddPane(kPanePQStripSlot, kPagePQ, 2, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(kPaneQTZebra, kPageQT, 0, 0, PaneFactory("CViewFRM_ZebQT"), {88, 180});
+  t.AddPane(kPaneQTGraph, kPageQT, 1, 0, PaneFactory("CViewGraphQT"), {1688, 180});
+  t.AddPane(kPaneQTStripSlot, kPageQT, 2, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(kPaneHRVZebra, kPageHRV, 0, 0, PaneFactory("CViewFRM_ZebHRV"), {88, 180});
+  t.AddPane(kPaneHRVGraphs, kPageHRV, 1, 0, PaneFactory("CViewFRM_HRV_Gr"), {1688, 180});
+  t.AddPane(kPaneHRVStripSlot, kPageHRV, 2, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(kPaneTable, kPageTables, 0, 0, PaneFactory("CViewTable"), {88, 180});
+  t.AddPane(kPaneTablesStripSlot, kPageTables, 1, 0, PaneFactory("CViewDel"), {1688, 180});
+  t.AddPane(kPaneBPStripSlot, kPageBP, 1, 0, PaneFactory("CViewDel"), {8, 180});
+  t.AddPaneSplitter(kSplitterBP, kPageBP, 0, 0, 1, 2);
+  t.AddPane(kPaneBPGraphLeft, kSplitterBP, 0, 0, PaneFactory("CViewGraphADLeft"), {200, 50});
+  t.AddPaneSplitter(kSplitterBPRight, kSplitterBP, 0, 1, 2, 1);
+  t.AddPane(kPaneBPRightUpper, kSplitterBPRight, 0, 0, PaneFactory("CViewDel"), {200, 50});
+  t.AddPane(kPaneBPRightLower, kSplitterBPRight, 1, 0, PaneFactory("CViewDel"), {200, 50});
+  t.AddPane(kPaneReport, kPageReport, 0, 1, PaneFactory("CQuorvelView"), {88, 180});
+  t.AddPane(kPaneReportTree, kPageReport, 0, 0, PaneFactory("CViewFRM_TreeView"), {160, 180});
+  for (auto [id, key] : {std::pair{kPagePatient, '1'}, {kPaneClassifierZebra, '2'}, {kPaneQrsTypesStripSlot, '3'},
+                         {kPaneSTGraph, '4'}, {kPanePQZebra, '5'}, {kPaneHRVGraphs, '6'}, {kPaneTable, '7'}})
     t.SetHotKey(id, QChar(key));
 
   QWidget* root = t.Create(this);
   setCentralWidget(root);
-  for (int id : {22, 26, 34, 37, 39, 30})
+  for (int id : {kPaneSTStripSlot, kPanePQStripSlot, kPaneHRVStripSlot, kPaneTablesStripSlot, kPaneBPStripSlot,
+                 kPaneQTStripSlot})
     if (QWidget* w = t.GetObjectWnd(id)) w->hide();
   t.InstallKeyHook(this);
 
-  m_pRootSplitter = SplitterOf(7);
+  m_pRootSplitter = SplitterOf(kSplitterRoot);
   m_pRootSplitter->SetLive(false);
   m_pRootSplitter->SetRowGap(2);
-  for (auto [id, pair] : {std::pair{11, 0}, {20, 2}, {23, 3}, {27, 4}, {31, 5}, {35, 6}, {38, 7}})
+  for (auto [id, pair] : {std::pair{kPageClassifier, 0}, {kPageST, 2}, {kPagePQ, 3}, {kPageQT, 4}, {kPageHRV, 5},
+                          {kPageTables, 6}, {kPageBP, 7}})
     SplitterOf(id)->SetRatio(&m_fRatio[static_cast<std::size_t>(pair)]);
-  for (auto [id, rows] : {std::pair{11, 3}, {15, 2}, {20, 2}, {23, 3}, {27, 3}, {31, 3}, {35, 2}, {38, 2}, {42, 2}})
+  for (auto [id, rows] : {std::pair{kPageClassifier, 3}, {kPageQrsTypes, 2}, {kPageST, 2}, {kPagePQ, 3}, {kPageQT, 3},
+                          {kPageHRV, 3}, {kPageTables, 2}, {kPageBP, 2}, {kSplitterBPRight, 2}})
     SplitterOf(id)->SetRows(rows);
-  SplitterOf(15)->SetLive(false);
-  SplitterOf(15)->SetRowGap(3);
-  SplitterOf(38)->SetLive(false);
-  SplitterOf(38)->SetRowGap(3);
+  SplitterOf(kPageQrsTypes)->SetLive(false);
+  SplitterOf(kPageQrsTypes)->SetRowGap(3);
+  SplitterOf(kPageBP)->SetLive(false);
+  SplitterOf(kPageBP)->SetRowGap(3);
   const auto stripHeight = [this] {
     const int hint = m_shared.lenta ? m_shared.lenta->sizeHint().height() : -1;
     return hint > 0 ? hint : 200;
   };
-  for (int id : {15, 38}) SplitterOf(id)->SetStripHeightSource(stripHeight);
-  SplitterOf(15)->SetResizeHook([](CSplitterRatio& s) { s.ApplyStripRowFit(); });
-  SplitterOf(38)->SetResizeHook([this](CSplitterRatio& s) {
+  for (int id : {kPageQrsTypes, kPageBP}) SplitterOf(id)->SetStripHeightSource(stripHeight);
+  SplitterOf(kPageQrsTypes)->SetResizeHook([](CSplitterRatio& s) { s.ApplyStripRowFit(); });
+  SplitterOf(kPageBP)->SetResizeHook([this](CSplitterRatio& s) {
     if (m_fRatio[7][0] == 1.0f)
       s.ApplyRatioRows(m_fRatio[7]);
     else
@@ -491,22 +494,22 @@ void CMainFrame::OnCreateClient() {
 
   const int w = std::max(0, width() - 48);
   const int h = height();
-  CSplitterRatio* s40 = SplitterOf(40);
+  CSplitterRatio* s40 = SplitterOf(kSplitterBP);
   s40->SetMinColumns(250, 250);
   s40->SetColumn0(300, 0);
   s40->SetRowGap(3);
-  CSplitterRatio* s42 = SplitterOf(42);
+  CSplitterRatio* s42 = SplitterOf(kSplitterBPRight);
   s42->SetMinRows(88, 88);
   s42->SetRow0(std::max(1, (h - 124) / 2), h);
   s42->SetRowGap(6);
   m_fRatio[8] = {0.5f, 0.5f};
   s42->SetRatio(&m_fRatio[8]);
-  CSplitterRatio* s17 = SplitterOf(17);
+  CSplitterRatio* s17 = SplitterOf(kSplitterTemplates);
   s17->SetMinColumns(88, 88);
   s17->SetColumn0(std::max(1, w / 2), 0);
 
-  for (int tab = 1; tab < kTabCount; ++tab) EnableTab(tab, false);
-  t.GetTabWindow(9)->SetChangeHandler([this](int index, int mode) { return OnTabChanged(index, mode); });
+  for (int tab = kTabClassifier; tab < kTabCount; ++tab) EnableTab(tab, false);
+  t.GetTabWindow(kTabWindow)->SetChangeHandler([this](int index, int mode) { return OnTabChanged(index, mode); });
   m_timers.SetTimer(IDT_TITLE, kTitleIntervalMs);
 
   // F1 anywhere: the electrode placement.
@@ -518,30 +521,30 @@ void CMainFrame::OnCreateClient() {
 }
 
 void CMainFrame::EnableTab(int tab, bool enable) {
-  if (tab >= 0 && tab < kTabCount) m_framework.EnableTab(kTabObject[static_cast<std::size_t>(tab)], enable);
+  if (tab >= 0 && tab < kTabCount) m_framework.EnableTab(kTabPage[static_cast<std::size_t>(tab)], enable);
 }
 
 bool CMainFrame::IsTabEnabled(int tab) const {
-  const gui::TabWindow* tabs = m_framework.GetTabWindow(9);
+  const gui::TabWindow* tabs = m_framework.GetTabWindow(kTabWindow);
   return tabs && tabs->isTabEnabled(tab);
 }
 
 bool CMainFrame::ActivateTab(int tab) {
-  return tab >= 0 && tab < kTabCount && m_framework.ActivateTab(kTabObject[static_cast<std::size_t>(tab)]);
+  return tab >= 0 && tab < kTabCount && m_framework.ActivateTab(kTabPage[static_cast<std::size_t>(tab)]);
 }
 
 void CMainFrame::DisableAnalysisTabs() {
-  for (int tab = 1; tab < kTabCount; ++tab) EnableTab(tab, false);
+  for (int tab = kTabClassifier; tab < kTabCount; ++tab) EnableTab(tab, false);
 }
 
 void CMainFrame::ApplyLayoutAfterOpen(bool bpTabEnabled, bool) {
-  for (int tab = 1; tab < kTabCount; ++tab) EnableTab(tab, tab != 8 || bpTabEnabled);
-  for (int id : {15, 38})
+  for (int tab = kTabClassifier; tab < kTabCount; ++tab) EnableTab(tab, tab != kTabBP || bpTabEnabled);
+  for (int id : {kPageQrsTypes, kPageBP})
     if (CSplitterRatio* s = SplitterOf(id)) s->ApplyStripRowFit();
   // Every tab's page has the size of the page shown now.
-  const gui::TabWindow* tabs = m_framework.GetTabWindow(9);
+  const gui::TabWindow* tabs = m_framework.GetTabWindow(kTabWindow);
   const int pageHeight = tabs && tabs->currentWidget() ? tabs->currentWidget()->height() : -1;
-  for (int id : {11, 20, 23, 27, 31, 35})
+  for (int id : {kPageClassifier, kPageST, kPagePQ, kPageQT, kPageHRV, kPageTables})
     if (CSplitterRatio* s = SplitterOf(id)) {
       s->ClampRowRatios(pageHeight);
       s->ApplyRatios();

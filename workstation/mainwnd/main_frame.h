@@ -34,9 +34,10 @@
 #include "workstation/analysis/document_analysis.h"
 #include "workstation/core/document_frame.h"
 #include "workstation/core/shared_locks.h"
-#include "workstation/mainwnd/background_workers.h"
+#include "workstation/mainwnd/background_worker_interface.h"
+#include "workstation/mainwnd/frame_panes.h"
 #include "workstation/mainwnd/frame_settings.h"
-#include "workstation/mainwnd/pane_frames.h"
+#include "workstation/mainwnd/pane_frame_widgets.h"
 #include "workstation/mainwnd/qt_user_prompt.h"
 #include "workstation/mainwnd/recorder_link.h"
 #include "workstation/views/report_insert.h"
@@ -74,10 +75,6 @@ class CMainFrame : public QMainWindow,
     std::function<void()> about;
   };
 
-  // Tab indices and the tree objects of the tabs.
-  static constexpr int kTabCount = 10;
-  static constexpr std::array<int, kTabCount> kTabObject = {10, 11, 15, 20, 23, 27, 31, 35, 38, 45};
-  static constexpr int kStripPane = 13;
 
   explicit CMainFrame(Services services, QWidget* parent = nullptr);
   ~CMainFrame() override;
@@ -101,10 +98,10 @@ class CMainFrame : public QMainWindow,
   void RebuildClassifierZebra() override;
   void TemplatesEdited(int selectedSlot) override;
   void RepaintTimeRuler() override;
-  void ActivateClassifierTab() override { ActivateTab(1); }
+  void ActivateClassifierTab() override { ActivateTab(kTabClassifier); }
   // From the report tab, a typed time shows the record in the strip.
   void PositionTyped() override {
-    if (m_nCurTab == 9) ActivateTab(1);
+    if (m_nCurTab == kTabReport) ActivateTab(kTabClassifier);
   }
   IStripView* MainStripView() override;
   void SendToReportView(int commandId) override;
@@ -136,7 +133,7 @@ class CMainFrame : public QMainWindow,
   // the list is empty.
   void OnInitFileMenu();
 
-  // Enables or disables the tab `tab` (0..9).
+  // Enables or disables the tab `tab` (a FrameTab).
   void EnableTab(int tab, bool enable);
   bool IsTabEnabled(int tab) const;
   int CurTab() const { return m_nCurTab; }

@@ -10,12 +10,12 @@
 #include "workstation/analysis/calc_merge.h"
 #include "workstation/analysis/pq_qt_analysis.h"
 #include "workstation/analysis/thread_raschet.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/side_file_names.h"
 #include "workstation/core/mark_types.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
-#include "workstation/mainwnd/pane_views.h"
+#include "workstation/mainwnd/hosted_views.h"
 
 namespace {
 
@@ -101,8 +101,8 @@ void CMainFrame::OnRaschetMessage(std::int64_t wParam, std::uint64_t generation)
   if (!m_pDoc->HasRecord()) return;
   if (wParam == 0) {
     m_timers.KillTimer(IDT_MERGE);
-    ActivateTab(1);
-    for (int tab = 2; tab <= 8; ++tab) EnableTab(tab, false);
+    ActivateTab(kTabClassifier);
+    for (int tab = kTabQrsTypes; tab <= kTabBP; ++tab) EnableTab(tab, false);
     StopWorkerThreads();
     m_pDoc->ResetAnalysis();
     m_pDoc->AddHeaderMarks();
@@ -131,9 +131,9 @@ void CMainFrame::OnRaschetMessage(std::int64_t wParam, std::uint64_t generation)
   MergeRaschetResults();
   RebuildClassifierZebra();
   update();
-  for (int tab = 2; tab <= 6; ++tab) EnableTab(tab, true);
-  EnableTab(8, HasBloodPressureData(*m_pDoc));
-  EnableTab(7, true);
+  for (int tab = kTabQrsTypes; tab <= kTabHRV; ++tab) EnableTab(tab, true);
+  EnableTab(kTabBP, HasBloodPressureData(*m_pDoc));
+  EnableTab(kTabTables, true);
   m_pThreadRaschet.reset();
   m_bCalcFinished = true;
   // Refresh requests made during the calculation run now.
@@ -208,8 +208,7 @@ void CMainFrame::MergeRaschetResults() {
     r = ::MergeRaschetResults(*m_pThreadRaschet, doc);
     doc.CalcRateSummary();
   }
-  for (int id : {21})
-    if (QWidget* w = ObjectWnd(id)) w->update();  // CViewGraph2
+  if (QWidget* w = ObjectWnd(kPaneSTGraph)) w->update();  // CViewGraph2
   SendToView(m_shared.zebra2, UWM_BEATS_ADDED, r.firstPos, kBeatsEmptied);
   SendToView(m_shared.lenta, UWM_BEATS_ADDED, r.firstPos, r.lastPos);
 }

@@ -3,12 +3,12 @@
 #include <QToolBar>
 
 #include "workstation/analysis/pq_qt_analysis.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/program_identity.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
-#include "workstation/mainwnd/pane_views.h"
+#include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_lenta.h"
 
@@ -18,25 +18,27 @@ namespace {
 
 constexpr std::string_view kActivityShab = "Расчет, типы QRS";
 
-// Slot of m_nNavTypeTab for tabs 1, 3 and 6; -1 for the others.
-int NavSlot(int tab) { return tab == 1 ? 0 : tab == 3 ? 1 : tab == 6 ? 2 : -1; }
+// Slot of m_nNavTypeTab for the classifier, S-T and R-R variability tabs;
+// -1 for the others.
+int NavSlot(int tab) { return tab == kTabClassifier ? 0 : tab == kTabST ? 1 : tab == kTabHRV ? 2 : -1; }
 
 struct StripPlace {
   int splitter = 0;
   int row = 1;
 };
 
-// Where the shared strip pane sits on each tab (none on tabs 0 and 9).
+// Where the shared strip pane sits on each tab (none on the patient and
+// report tabs).
 StripPlace StripPlaceOf(int tab) {
   switch (tab) {
-    case 1: return {11, 1};
-    case 2: return {15, 1};
-    case 3: return {20, 1};
-    case 4: return {23, 2};
-    case 5: return {27, 2};
-    case 6: return {31, 2};
-    case 7: return {35, 1};
-    case 8: return {38, 1};
+    case kTabClassifier: return {kPageClassifier, 1};
+    case kTabQrsTypes: return {kPageQrsTypes, 1};
+    case kTabST: return {kPageST, 1};
+    case kTabPQ: return {kPagePQ, 2};
+    case kTabQT: return {kPageQT, 2};
+    case kTabHRV: return {kPageHRV, 2};
+    case kTabTables: return {kPageTables, 1};
+    case kTabBP: return {kPageBP, 1};
     default: return {};
   }
 }
@@ -45,7 +47,7 @@ StripPlace StripPlaceOf(int tab) {
 
 void CMainFrame::SetRulerHeight(int height) {
   if (!m_pRootSplitter) return;
-  QWidget* ruler = ObjectWnd(8);
+  QWidget* ruler = ObjectWnd(kPaneTimeRuler);
   if (ruler) ruler->setVisible(height > 0);
   if (height > 0) m_pRootSplitter->SetPaneSize(0, height);
 }
@@ -53,9 +55,9 @@ void CMainFrame::SetRulerHeight(int height) {
 void CMainFrame::MoveStripPane(int tab) {
   const StripPlace place = StripPlaceOf(tab);
   if (place.splitter == 0) return;
-  m_framework.MovePane(kStripPane, place.splitter, place.row, 0);
+  m_framework.MovePane(kPaneStrip, place.splitter, place.row, 0);
   // The template tab's placeholder row is the strip's own row there.
-  if (QWidget* placeholder = ObjectWnd(16)) placeholder->setVisible(false);
+  if (QWidget* placeholder = ObjectWnd(kPaneQrsTypesStripSlot)) placeholder->setVisible(false);
 }
 
 void CMainFrame::TakeSharedPQ(int paneId) {
@@ -67,7 +69,7 @@ void CMainFrame::TakeSharedPQ(int paneId) {
 
 int CMainFrame::OnTabChanged(int tab, int mode) {
   if (mode == gui::kTabMayLeave) {
-    if (tab == 0) {
+    if (tab == kTabPatient) {
       if (!UpdatePatientForm()) return 0;
       m_pDoc->SelectAgeNorms();
     }
@@ -84,36 +86,36 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
 
   int ruler = 18;
   switch (tab) {
-    case 0:
+    case kTabPatient:
       ruler = 0;
       break;
-    case 1:
-      MoveStripPane(1);
-      TakeSharedPQ(12);
+    case kTabClassifier:
+      MoveStripPane(tab);
+      TakeSharedPQ(kPaneClassifierZebra);
       break;
-    case 2:
-      MoveStripPane(2);
-      if (CSplitterRatio* s = SplitterOf(15)) s->ApplyStripRowFit();
+    case kTabQrsTypes:
+      MoveStripPane(tab);
+      if (CSplitterRatio* s = SplitterOf(kPageQrsTypes)) s->ApplyStripRowFit();
       break;
-    case 4:
-      MoveStripPane(4);
-      TakeSharedPQ(24);
+    case kTabPQ:
+      MoveStripPane(tab);
+      TakeSharedPQ(kPanePQZebra);
       break;
-    case 6:
-      MoveStripPane(6);
-      TakeSharedPQ(32);
+    case kTabHRV:
+      MoveStripPane(tab);
+      TakeSharedPQ(kPaneHRVZebra);
       if (m_shared.pqBase) m_shared.pqBase->show();
       break;
-    case 8:
-      MoveStripPane(8);
-      if (CSplitterRatio* s = SplitterOf(38)) {
+    case kTabBP:
+      MoveStripPane(tab);
+      if (CSplitterRatio* s = SplitterOf(kPageBP)) {
         if (m_fRatio[7][0] == 1.0f)
           s->ApplyRatioRows(m_fRatio[7]);
         else
           s->ApplyStripRowFit();
       }
       break;
-    case 9:
+    case kTabReport:
       ruler = 0;
       break;
     default:
@@ -122,44 +124,46 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
   }
 
   if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta)) {
-    strip->SetClassLetters(tab == 2);
-    if (tab >= 1 && tab <= 8) {
-      if (tab == 4) RaschetPQ(*m_pDoc);
-      if (tab == 5) RaschetQT(*m_pDoc);
-      strip->SetSavedScale(&m_scale[static_cast<std::size_t>(tab - 1)]);
+    strip->SetClassLetters(tab == kTabQrsTypes);
+    if (tab >= kTabClassifier && tab <= kTabBP) {
+      if (tab == kTabPQ) RaschetPQ(*m_pDoc);
+      if (tab == kTabQT) RaschetQT(*m_pDoc);
+      strip->SetSavedScale(&m_scale[static_cast<std::size_t>(tab - kTabClassifier)]);
       strip->ApplySavedScale();
     }
   }
 
   FillToolBar(m_wndToolBar, m_nTabCmd);
-  m_wndResBar->setVisible(tab == 9);
-  m_wndFontBar->setVisible(tab == 9);
+  m_wndResBar->setVisible(tab == kTabReport);
+  m_wndFontBar->setVisible(tab == kTabReport);
   SetRulerHeight(ruler);
-  m_wndToolBarBP->setVisible(tab == 8);
-  m_wndToolBarReport->setVisible(tab == 9);
-  m_wndToolBar->setVisible(tab != 8 && tab != 9);
+  m_wndToolBarBP->setVisible(tab == kTabBP);
+  m_wndToolBarReport->setVisible(tab == kTabReport);
+  m_wndToolBar->setVisible(tab != kTabBP && tab != kTabReport);
 
-  const std::vector<int> relayout = tab == 1 ? std::vector<int>{11} : std::vector<int>{20, 23, 27, 31, 35};
+  const std::vector<int> relayout = tab == kTabClassifier
+                                        ? std::vector<int>{kPageClassifier}
+                                        : std::vector<int>{kPageST, kPagePQ, kPageQT, kPageHRV, kPageTables};
   for (int id : relayout)
     if (CSplitterRatio* s = SplitterOf(id)) s->ApplyRatios();
-  if (tab == 9)
-    if (QWidget* report = ObjectWnd(47)) report->setFocus(Qt::OtherFocusReason);
+  if (tab == kTabReport)
+    if (QWidget* report = ObjectWnd(kPaneReport)) report->setFocus(Qt::OtherFocusReason);
   return 1;
 }
 
 std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, const platform::WindowMessage& m) {
   switch (code) {
     case kNotifyPatientChanged:
-      ActivateTab(8);
+      ActivateTab(kTabBP);
       break;
     case kNotifyFonDone:
       if (m.generation == 0 || m.generation != m_nFonGeneration) break;  // a stopped refresh
       m_workers->ApplyFonResult(*m_pDoc, m.payload);
       m_pDoc->ApplyPauseThresholds();
-      if (m_nCurTab == 4) {
+      if (m_nCurTab == kTabPQ) {
         // The refresh cleared the P-Q pass: it runs again for the tab shown.
         RaschetPQ(*m_pDoc);
-        for (int id : {24, 25})
+        for (int id : {kPanePQZebra, kPanePQGraph})
           if (QWidget* w = ObjectWnd(id)) w->update();
       }
       break;
@@ -220,7 +224,7 @@ std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, co
       if (m_pDoc->m_patient.Anamnesis() == kNotReviewed) m_pDoc->m_patient.SetAnamnesis("");
       break;
     case kNotifyRecordRead:
-      ActivateTab(1);
+      ActivateTab(kTabClassifier);
       break;
     case kNotifyCloseRecord:
       m_pDoc->SetModifiedFlag(false);
@@ -228,7 +232,7 @@ std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, co
         StopWorkerThreads();
         m_pDoc->OnCloseDocument();
         DisableAnalysisTabs();
-        ActivateTab(0);
+        ActivateTab(kTabPatient);
       }
       m_pDoc->SetModifiedFlag(false);
       m_bTitleDone = 0;
@@ -250,7 +254,7 @@ void CMainFrame::TemplatesEdited(int selectedSlot) {
 }
 
 void CMainFrame::RepaintTimeRuler() {
-  if (QWidget* ruler = ObjectWnd(8)) ruler->update();
+  if (QWidget* ruler = ObjectWnd(kPaneTimeRuler)) ruler->update();
 }
 
 IStripView* CMainFrame::MainStripView() { return dynamic_cast<IStripView*>(m_shared.lenta); }

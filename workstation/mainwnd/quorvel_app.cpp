@@ -13,7 +13,6 @@
 #include <ctime>
 
 #include "platform/paths.h"
-#include "workstation/core/app_helpers.h"
 #include "workstation/core/language.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/text_catalogue.h"
@@ -125,7 +124,7 @@ bool CQuorvelApp::OpenDocumentFile(const fs::path& path) {
   m_pRecent->Save();
   m_pFrame->m_bTitleDone = 0;
   m_pFrame->TitleStep();
-  if (doc.HasRecord()) m_pFrame->ActivateTab(1);
+  if (doc.HasRecord()) m_pFrame->ActivateTab(kTabClassifier);
   return true;
 }
 

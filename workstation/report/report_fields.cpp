@@ -9,7 +9,7 @@
 #include "platform/text.h"
 #include "workstation/analysis/rate_stat.h"
 #include "workstation/analysis/trend_hrv.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/program_identity.h"
 #include "workstation/core/lead_names.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/text_catalogue.h"

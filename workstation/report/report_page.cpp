@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/oletime.h"
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/program_identity.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/text_catalogue.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "workstation/core/records.h"
+#include "workstation/views/frame_tabs.h"
 
 // The frame's scale record of one tab: what the strip shows there.
 struct StripScaleRecord {
@@ -48,9 +49,6 @@ inline constexpr int ID_FRAME_ZOOM_MODE = 33913;
 inline constexpr int ID_DELETE_EVENT = 32835;  // "Удалить событие"
 inline constexpr int ID_QRS_INFO_PANEL = 32841;  // "Параметры QRS комплекса"
 
-// Frame tabs whose interval ticks differ.
-inline constexpr int kTabPQ = 4;
-inline constexpr int kTabQT = 5;
 
 // The bar as the strip wants it: caption and the enable of every command
 // 32817..32831.

@@ -10,14 +10,14 @@
 
 #include "platform/fileio.h"
 #include "platform/text.h"
-#include "workstation/analysis/doc_bp_statistics.h"
-#include "workstation/analysis/doc_hrv.h"
-#include "workstation/analysis/doc_rate_summary.h"
-#include "workstation/analysis/rate_stat.h"
-#include "workstation/analysis/trend_hrv.h"
+#include "workstation/analysis/document_hrv.h"
+#include "workstation/analysis/document_rate_summary.h"
 #include "workstation/analysis/hrv_results.h"
+#include "workstation/analysis/rate_stat.h"
 #include "workstation/analysis/tests/synth_fixture.h"
+#include "workstation/analysis/trend_hrv.h"
 #include "workstation/bp/calc_bp_statistics.h"
+#include "workstation/bp/document_bp_statistics.h"
 #include "workstation/core/quorvel_doc.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ class TempDir {
  private:
   std::filesystem::path m_path;
 };
+
+// Runs `body` as a user without special rights: directly when the tests do
+// not run as root, else in a child process that drops to "nobody" (so that
+// file permissions hold). The child's test failures fail the caller.
+void RunUnprivileged(const std::function<void()>& body);
 
 // A local time that the test time zone gives unambiguously.
 std::int64_t LocalTimeOf(int year, int month, int day, int hour, int minute);
@@ -48,6 +54,7 @@ class RecordingPrompt : public IUserPrompt {
  public:
   MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons, MsgIcon) override {
     messages.push_back({std::string(text), std::string(caption)});
+    if (whileShown) whileShown();
     return answer;
   }
   std::optional<std::filesystem::path> ChooseSaveFile() override {
@@ -57,6 +64,8 @@ class RecordingPrompt : public IUserPrompt {
   std::optional<std::string> AskDateTime() override { return typedDateTime; }
   void BeginWaitCursor() override { ++waitCursors; }
   std::vector<RecordedMessage> messages;
+  // Runs while a box is on screen (as the event loop does under a modal box).
+  std::function<void()> whileShown;
   MsgResult answer = MsgResult::Ok;
   std::optional<std::filesystem::path> savePath;  // nullopt: the dialog is cancelled
   std::optional<std::string> typedDateTime;

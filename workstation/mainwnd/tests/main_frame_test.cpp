@@ -12,10 +12,10 @@
 #include "platform/gui/message_box.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/quorvel_doc.h"
-#include "workstation/mainwnd/background_threads.h"
+#include "workstation/mainwnd/background_worker_threads.h"
 #include "workstation/mainwnd/dlg_view_bar.h"
 #include "workstation/mainwnd/frame_messages.h"
-#include "workstation/mainwnd/pane_frames.h"
+#include "workstation/mainwnd/pane_frame_widgets.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/mainwnd/tests/frame_fixture.h"
@@ -65,13 +65,13 @@ TEST(MainFrame, OpensCalculatesSavesAndReopensARecord) {
     StartedApp s(box);
     CMainFrame& f = *s.app->MainFrame();
     EXPECT_EQ(f.windowTitle(), "Velmora");
-    EXPECT_FALSE(f.IsTabEnabled(1));
+    EXPECT_FALSE(f.IsTabEnabled(kTabClassifier));
     QSignalSpy titles(&f, &QWidget::windowTitleChanged);
 
     ASSERT_TRUE(s.app->OpenDocumentFile(record));
     CQuorvelDoc& doc = f.Document();
     ASSERT_TRUE(doc.HasRecord());
-    EXPECT_EQ(f.CurTab(), 1);
+    EXPECT_EQ(f.CurTab(), kTabClassifier);
     ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));  // the posted start
     ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
     EXPECT_TRUE(doc.IsModified());  // the tick after the end
@@ -82,22 +82,23 @@ TEST(MainFrame, OpensCalculatesSavesAndReopensARecord) {
       sawProgress |= t.at(0).toString().startsWith("rec.kx7 (Расчет записи ");
     EXPECT_TRUE(sawProgress);
     EXPECT_EQ(f.windowTitle(), "rec.kx7");
-    for (int tab : {1, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(f.IsTabEnabled(tab)) << tab;
-    EXPECT_FALSE(f.IsTabEnabled(8));  // no blood-pressure side file
+    for (int tab : {kTabClassifier, kTabQrsTypes, kTabST, kTabPQ, kTabQT, kTabHRV, kTabTables})
+      EXPECT_TRUE(f.IsTabEnabled(tab)) << tab;
+    EXPECT_FALSE(f.IsTabEnabled(kTabBP));  // no blood-pressure side file
 
     // Tabs: the strip pane follows, the toolbar changes.
-    ASSERT_TRUE(f.ActivateTab(2));
-    EXPECT_EQ(f.CurTab(), 2);
-    EXPECT_EQ(f.ObjectWnd(CMainFrame::kStripPane)->parentWidget(), f.ObjectWnd(15));
+    ASSERT_TRUE(f.ActivateTab(kTabQrsTypes));
+    EXPECT_EQ(f.CurTab(), kTabQrsTypes);
+    EXPECT_EQ(f.ObjectWnd(kPaneStrip)->parentWidget(), f.ObjectWnd(kPageQrsTypes));
     const std::vector<int> ids = ToolbarIds(f.MainToolBar());
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 32782), 0);
     EXPECT_EQ(ids.front(), 32783);
-    ASSERT_TRUE(f.ActivateTab(4));
-    EXPECT_EQ(f.ObjectWnd(CMainFrame::kStripPane)->parentWidget(), f.ObjectWnd(23));
-    EXPECT_EQ(f.Shared().pqBase->parentWidget(), f.ObjectWnd(24));
-    EXPECT_FALSE(f.ActivateTab(8));
-    EXPECT_EQ(f.CurTab(), 4);
-    ASSERT_TRUE(f.ActivateTab(9));
+    ASSERT_TRUE(f.ActivateTab(kTabPQ));
+    EXPECT_EQ(f.ObjectWnd(kPaneStrip)->parentWidget(), f.ObjectWnd(kPagePQ));
+    EXPECT_EQ(f.Shared().pqBase->parentWidget(), f.ObjectWnd(kPanePQZebra));
+    EXPECT_FALSE(f.ActivateTab(kTabBP));
+    EXPECT_EQ(f.CurTab(), kTabPQ);
+    ASSERT_TRUE(f.ActivateTab(kTabReport));
     EXPECT_FALSE(f.MainToolBar()->isVisibleTo(&f));
     EXPECT_TRUE(f.ToolBarReport()->isVisibleTo(&f));
 
@@ -233,20 +234,20 @@ TEST(MainFrame, StripKeepsAScalePerTabAndLettersOnTheTypesTab) {
   CMainFrame& f = *s.app->MainFrame();
   ASSERT_TRUE(OpenAndCalculate(s, record));
   auto* strip = dynamic_cast<CViewLenta*>(f.Shared().lenta);
-  auto* pane = dynamic_cast<CViewFRM_Lenta*>(f.ObjectWnd(CMainFrame::kStripPane));
+  auto* pane = dynamic_cast<CViewFRM_Lenta*>(f.ObjectWnd(kPaneStrip));
   ASSERT_TRUE(strip && pane);
   EXPECT_EQ(strip->Host(), static_cast<IStripHost*>(pane));
 
-  ASSERT_TRUE(f.ActivateTab(2));
+  ASSERT_TRUE(f.ActivateTab(kTabQrsTypes));
   EXPECT_EQ(strip->Model().m_bClassLetters, 1);
   const int speed = strip->Model().m_nSpeed;
   strip->OnBarCommand(StripCommand::SpeedUp);
   ASSERT_NE(strip->Model().m_nSpeed, speed);
   EXPECT_EQ(f.m_scale[1].nSpeed, strip->Model().m_nSpeed);
-  ASSERT_TRUE(f.ActivateTab(3));
+  ASSERT_TRUE(f.ActivateTab(kTabST));
   EXPECT_EQ(strip->Model().m_bClassLetters, 0);
   EXPECT_EQ(strip->Model().m_nSpeed, f.m_scale[2].nSpeed);
-  ASSERT_TRUE(f.ActivateTab(2));
+  ASSERT_TRUE(f.ActivateTab(kTabQrsTypes));
   EXPECT_EQ(strip->Model().m_nSpeed, f.m_scale[1].nSpeed);
   f.Document().SetModifiedFlag(false);
 }
@@ -322,24 +323,24 @@ TEST(MainFrame, ShowsTheClassifierTabOfAnOpenRecord) {
   f.show();
   ASSERT_TRUE(s.app->OpenDocumentFile(record));
   ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0 && !f.CalculationRunning(); }));
-  ASSERT_TRUE(f.ActivateTab(1));
+  ASSERT_TRUE(f.ActivateTab(kTabClassifier));
   WaitUntil([] { return false; }, 300);
   const QImage shot = f.grab().toImage();
   EXPECT_EQ(shot.width(), f.width());
   // The strip pane's bar sits at the bottom of the strip row, its buttons
   // disabled until a strip view enables them.
-  auto* strip = dynamic_cast<CViewFRM_Base*>(f.ObjectWnd(CMainFrame::kStripPane));
+  auto* strip = dynamic_cast<CViewFRM_Base*>(f.ObjectWnd(kPaneStrip));
   ASSERT_NE(strip, nullptr);
   ASSERT_NE(strip->Bar(), nullptr);
   EXPECT_EQ(strip->Bar()->geometry().bottom(), strip->height() - 1);
   EXPECT_TRUE(strip->isVisible());
   // The stored fractions leave the strip's row on a three-row tab at least
   // 110 pixels high.
-  ASSERT_TRUE(f.ActivateTab(6));
+  ASSERT_TRUE(f.ActivateTab(kTabHRV));
   WaitUntil([] { return false; }, 200);
-  EXPECT_EQ(strip->parentWidget(), f.ObjectWnd(31));
+  EXPECT_EQ(strip->parentWidget(), f.ObjectWnd(kPageHRV));
   EXPECT_GE(strip->height(), 100);
-  ASSERT_TRUE(f.ActivateTab(1));
+  ASSERT_TRUE(f.ActivateTab(kTabClassifier));
   WaitUntil([] { return false; }, 100);
   if (const char* file = std::getenv("VELMORA_SCREENSHOT")) {
     // VELMORA_SCREENSHOT_TAB picks another tab for the picture.

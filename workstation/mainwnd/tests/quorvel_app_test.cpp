@@ -36,7 +36,7 @@ TEST(QuorvelApp, OpensTheRecordOfTheCommandLineAndTakesASlot) {
   EXPECT_EQ(app.InstanceSlotNumber(), 1);
   ASSERT_TRUE(app.Document()->HasRecord());
   EXPECT_EQ(app.Document()->PathName(), record);
-  EXPECT_EQ(app.MainFrame()->CurTab(), 1);
+  EXPECT_EQ(app.MainFrame()->CurTab(), kTabClassifier);
   EXPECT_NE(app.Profile().GetInt("Mutex", "First", 0), 0);
 
   // A second instance takes the next slot.
@@ -87,7 +87,7 @@ TEST(QuorvelApp, StripPaneShowsTheCaliper) {
   ViewRegistry registry;
   CQuorvelApp app(registry, Hidden(box));
   ASSERT_TRUE(app.InitInstance({}));
-  auto* strip = dynamic_cast<CViewFRM_Base*>(app.MainFrame()->ObjectWnd(CMainFrame::kStripPane));
+  auto* strip = dynamic_cast<CViewFRM_Base*>(app.MainFrame()->ObjectWnd(kPaneStrip));
   ASSERT_NE(strip, nullptr);
   strip->OnPaneMessage(UWM_CALIPER, 1000, 800);
   EXPECT_EQ(strip->Bar()->Text(), "A=1000mkv  T=800ms  HR: 75 /min");

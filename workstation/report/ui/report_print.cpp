@@ -19,7 +19,7 @@
 
 #include <filesystem>
 
-#include "workstation/core/app_helpers.h"
+#include "workstation/core/side_file_names.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/report/report_page.h"
 #include "workstation/report/ui/report_picture.h"

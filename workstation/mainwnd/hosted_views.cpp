@@ -1,4 +1,4 @@
-#include "workstation/mainwnd/pane_views.h"
+#include "workstation/mainwnd/hosted_views.h"
 
 #include <QPainter>
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "workstation/mainwnd/layout_rules.h"
-#include "workstation/views/pane_frame.h"
+#include "workstation/views/pane_frame_interface.h"
 #include "workstation/views/strip_host.h"
 
 class CDlgViewBar;

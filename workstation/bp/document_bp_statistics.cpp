@@ -1,4 +1,4 @@
-#include "workstation/analysis/doc_bp_statistics.h"
+#include "workstation/bp/document_bp_statistics.h"
 
 #include "workstation/bp/bp_night.h"
 #include "workstation/bp/calc_bp_statistics.h"

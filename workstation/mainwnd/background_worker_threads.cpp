@@ -1,4 +1,4 @@
-#include "workstation/mainwnd/background_threads.h"
+#include "workstation/mainwnd/background_worker_threads.h"
 
 #include "workstation/analysis/calc_messages.h"
 #include "workstation/analysis/thread_fon_refresh.h"

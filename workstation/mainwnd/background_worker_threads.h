@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "workstation/mainwnd/background_workers.h"
+#include "workstation/mainwnd/background_worker_interface.h"
 
 class CThread_FonRefresh;
 class CThread_RecalcShanlon;

@@ -1,4 +1,4 @@
-#include "workstation/analysis/doc_hrv.h"
+#include "workstation/analysis/document_hrv.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "workstation/analysis/doc_templates.h"
+#include "workstation/analysis/document_templates.h"
 
 #include <algorithm>
 

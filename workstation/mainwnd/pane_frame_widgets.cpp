@@ -1,4 +1,4 @@
-#include "workstation/mainwnd/pane_frames.h"
+#include "workstation/mainwnd/pane_frame_widgets.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -8,7 +8,7 @@
 #include "workstation/mainwnd/dlg_view_bar.h"
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/frame_messages.h"
-#include "workstation/mainwnd/pane_views.h"
+#include "workstation/mainwnd/hosted_views.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_qrs_info.h"
 

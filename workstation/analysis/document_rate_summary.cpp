@@ -1,4 +1,4 @@
-#include "workstation/analysis/doc_rate_summary.h"
+#include "workstation/analysis/document_rate_summary.h"
 
 #include <algorithm>
 #include <memory>

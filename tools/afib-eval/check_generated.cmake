@@ -1,0 +1,30 @@
+# ctest -P script: generates a record with ecgsynth, measures the
+# atrial-fibrillation detector on its truth with afib-eval and checks the
+# gross figures against floors.
+#   -DECGSYNTH=... -DAFIB_EVAL=... -DWORK=<folder> -DSEED=N -DMINUTES=N
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${ECGSYNTH} --minutes ${MINUTES} --seed ${SEED} ${WORK}/gen${SEED}.kx7
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ecgsynth failed: ${rc}")
+endif()
+execute_process(COMMAND ${AFIB_EVAL} ${WORK}/gen${SEED}.truth RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+message("${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "afib-eval failed: ${rc}")
+endif()
+if(NOT out MATCHES "gross dSe=([0-9.]+) dPP=([0-9.]+) dSp=([0-9.]+) eSe=([0-9.]+) ePP=([0-9.]+)")
+  message(FATAL_ERROR "no gross line")
+endif()
+set(values ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5})
+set(names dSe dPP dSp eSe ePP)
+set(floors 90 90 99 90 90)
+foreach(i RANGE 4)
+  list(GET values ${i} v)
+  list(GET names ${i} n)
+  list(GET floors ${i} f)
+  if(v LESS f)
+    message(FATAL_ERROR "${n}=${v} is below its floor ${f}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
