@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libftdi1-dev libxlsxwriter-dev libbluetooth-dev zlib1g-dev
   fonts-liberation fonts-texgyre
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

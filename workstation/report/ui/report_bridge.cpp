@@ -151,7 +151,9 @@ void InsertRtfDocument(QTextCursor& c, const report::RtfDocument& doc) {
       left = right;
     }
     tf.setColumnWidthConstraints(widths);
-    if (!first) c.insertBlock();
+    // A table follows the block the cursor is in; a block with text is
+    // ended first (an empty one is the paragraph before the table).
+    if (!first && !c.block().text().isEmpty()) c.insertBlock();
     QTextTable* table = c.insertTable(static_cast<int>(rowIds.size()), cells, tf);
     for (std::size_t k = i; k < j; ++k) {
       const report::Paragraph& cp = paras[k];

@@ -3,11 +3,13 @@
 // pictures.
 
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "workstation/analysis/trend_hrv.h"
 #include "workstation/core/lead_names.h"
@@ -67,12 +69,14 @@ platform::gui::Picture DrawFragment(const CQuorvelDoc& doc, const report::Report
     p.setPen(Qt::black);
     p.drawText(QPointF(8, top + lane * laneH + 30), QString::fromStdString(g_strLeadName[static_cast<std::size_t>(lead)]));
     p.setPen(QPen(QColor(0, 0, 120), 2.5));
-    QPolygonF line;
+    // One point per picture unit (0.1 mm) is finer than any printer shows.
+    QPolygon line;
     const std::int64_t end = std::min(frames, start + span);
-    for (std::int64_t f = start; f < end; f += 2) {
-      const double x = static_cast<double>(f - start) * kPictureWidth / static_cast<double>(span);
+    for (int x = 0; x < kPictureWidth; ++x) {
+      const std::int64_t f = start + std::int64_t(x) * span / kPictureWidth;
+      if (f >= end) break;
       const double y = base - samples[static_cast<std::size_t>(f * 3 + lead)] * unitsPerAdc;
-      line << QPointF(x, std::clamp(y, double(top), double(height)));
+      line << QPoint(x, static_cast<int>(std::lround(std::clamp(y, double(top), double(height)))));
     }
     p.drawPolyline(line);
     ++lane;
@@ -140,7 +144,9 @@ void CQuorvelView::RunStep(const report::ReportStep& step) {
       AppendText(step.text, ReportTextFormat());
       break;
     case StepKind::PageMark: {
+      // A mark stands on a line of its own.
       QTextCursor c = EndCursor();
+      if (!c.block().text().isEmpty()) c.insertBlock();
       c.insertText(QStringLiteral("new page"), ReportPageMarkFormat());
       c.insertBlock();
       break;
@@ -208,7 +214,17 @@ void CQuorvelView::OnBuildReport(bool askReplace) {
     report::ApplyReportFields(*title, report::FillReportFields(m_doc, extended));
     InsertRtfDocument(c, *title);
   }
-  for (const report::ReportStep& step : report::PlanReportSections(m_doc)) RunStep(step);
+  // Sections whose pictures no view gives here write nothing, so page marks
+  // that would follow one another with nothing between are written once.
+  bool lastWasMark = false;
+  for (const report::ReportStep& step : report::PlanReportSections(m_doc)) {
+    if (step.kind == report::StepKind::Tables && !m_sources.tables) continue;
+    if (step.kind == report::StepKind::Classifier && !m_sources.classifier) continue;
+    const bool mark = step.kind == report::StepKind::PageMark;
+    if (mark && lastWasMark) continue;
+    RunStep(step);
+    lastWasMark = mark;
+  }
   moveCursor(QTextCursor::Start);
   setUpdatesEnabled(true);
   m_bLoaded = true;

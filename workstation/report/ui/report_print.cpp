@@ -101,7 +101,6 @@ int CQuorvelView::PrintTo(QPrinter& printer) {
   p.translate(paper.left() - page.left(), paper.top() - page.top());
   p.scale(scale, scale);
 
-  const QString all = doc->toPlainText();
   const int end = doc->characterCount() - 1;
   const QString mark = QStringLiteral("new page");
   int start = 0, pages = 0;
@@ -126,7 +125,7 @@ int CQuorvelView::PrintTo(QPrinter& printer) {
     if (second < 0) {
       next = markAt > start ? found.selectionEnd() : end;
       // The line break after the mark belongs to the mark.
-      if (markAt > start && next < end && all.at(next) == QChar::ParagraphSeparator) ++next;
+      if (markAt > start && next < end && doc->characterAt(next) == QChar::ParagraphSeparator) ++next;
     } else {
       next = start + std::max(1, second);
     }

@@ -1,0 +1,63 @@
+// reportshot: generates and calculates a record, builds its whole report
+// in the report view and writes it out three ways: printed to PDF, saved as
+// the RTF of the "rep" side file, and the view itself as a PNG.
+//
+//   reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended]
+//
+// writes OUT_PREFIX.pdf, OUT_PREFIX.rtf and OUT_PREFIX.png.
+
+#include <QApplication>
+#include <QPrinter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "tools/viewshot/analysed_record.h"
+#include "workstation/report/ui/view_report.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended]\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  AnalysedRecordOptions o;
+  o.synth.minutes = 60;
+  o.synth.seed = 7;
+  bool extended = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--minutes" && i + 1 < argc) o.synth.minutes = std::atof(argv[++i]);
+    else if (a == "--seed" && i + 1 < argc) o.synth.seed = static_cast<std::uint32_t>(std::atoi(argv[++i]));
+    else if (a == "--extended") extended = true;
+  }
+  AnalysedRecord record(o);
+  CQuorvelDoc& doc = record.Doc();
+  doc.m_patient.SetName("Иванов Иван Иванович");
+  doc.m_strClinic = "Кардиологический центр";
+  doc.m_strDoctor = "Петрова А. С.";
+  doc.m_nReportCheck[27] = extended ? 1 : 0;
+
+  CQuorvelView view(doc);
+  view.resize(900, 1000);
+  view.OnBuildReport(false);
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(out + ".pdf"));
+  CQuorvelView::SetupPrinter(printer);
+  const int pages = view.PrintTo(printer);
+
+  const std::string rtf = view.ReportRtf();
+  std::ofstream(out + ".rtf", std::ios::binary).write(rtf.data(), static_cast<std::streamsize>(rtf.size()));
+
+  view.show();
+  QApplication::processEvents();
+  view.grab().save(QString::fromStdString(out + ".png"));
+  std::printf("%d pages, %zu bytes of RTF\n", pages, rtf.size());
+  return 0;
+}
