@@ -11,6 +11,14 @@ void Picture::Play(QPainter& painter, const QRectF& target) const {
   painter.setClipRect(target, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   painter.translate(target.topLeft());
   painter.scale(target.width() / m_logical.cx, target.height() / m_logical.cy);
+  // A QPicture plays itself larger on a device of more than 96 dots an
+  // inch (a printer, a PDF): undo that, the target rectangle decides.
+  if (const QPaintDevice* device = painter.device()) {
+    const QPicture probe;
+    const double sx = double(probe.logicalDpiX()) / device->logicalDpiX();
+    const double sy = double(probe.logicalDpiY()) / device->logicalDpiY();
+    if (sx > 0 && sy > 0) painter.scale(sx, sy);
+  }
   painter.drawPicture(QPointF(0, 0), *m_picture);
   painter.restore();
 }

@@ -390,6 +390,15 @@ RtfReadResult Reader::Run() {
       ++m_pos;
       continue;
     }
+    if ((m_st.dest == Dest::Pict || m_st.dest == Dest::QvPicture) && HexValue(c) >= 0) {
+      // Picture data: the run of hex digits and line breaks at once.
+      flush();
+      const std::size_t from = m_pos;
+      while (m_pos < m_src.size() && (HexValue(m_src[m_pos]) >= 0 || m_src[m_pos] == '\n' || m_src[m_pos] == '\r'))
+        ++m_pos;
+      m_hex.append(m_src.substr(from, m_pos - from));
+      continue;
+    }
     if (c != '\\') {
       if (m_skipChars > 0) {
         --m_skipChars;

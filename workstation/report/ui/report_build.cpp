@@ -48,7 +48,6 @@ platform::gui::Picture DrawFragment(const CQuorvelDoc& doc, const report::Report
 
   platform::gui::PictureRecorder rec({kPictureWidth, height});
   QPainter& p = rec.Dc().Painter();
-  p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QPen(QColor(255, 200, 200), 1));
   for (int x = 0; x <= kPictureWidth; x += 50) p.drawLine(x, top, x, height);
   for (int y = top; y <= height; y += 50) p.drawLine(0, y, kPictureWidth, y);
@@ -225,6 +224,9 @@ void CQuorvelView::OnBuildReport(bool askReplace) {
     RunStep(step);
     lastWasMark = mark;
   }
+  // The stored form of the pictures (their PNG) is made now, on several
+  // threads, so that saving the report later is quick.
+  PrepareStoredPictures(*document());
   moveCursor(QTextCursor::Start);
   setUpdatesEnabled(true);
   m_bLoaded = true;

@@ -5,14 +5,20 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include <QTextBlock>
 
 Q_DECLARE_METATYPE(std::shared_ptr<const ReportPicture>)
 
 namespace {
 constexpr double kUnitsPerMm = 96.0 / 25.4;
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
-constexpr double kPngDotsPerMm = 150.0 / 25.4;
+constexpr double kPngDotsPerMm = 100.0 / 25.4;
 }  // namespace
 
 QSizeF ReportPictureHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
@@ -70,17 +76,16 @@ std::shared_ptr<const report::PictureData> StoredPicture(const ReportPicture& pi
                  : picture.image.isNull()  ? QImage()
                                            : picture.image;
   if (!image.isNull()) {
-    // Indexed colours keep the file small; the drawings use few colours.
-    if (!picture.vector.IsEmpty()) image = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 30);
+    image.save(&buffer, "PNG", 80);
     d->png.assign(png.begin(), png.end());
     d->pixelWidth = image.width();
     d->pixelHeight = image.height();
   }
-  const QByteArray vec = picture.vector.Data();
+  // The drawing is kept compressed (zlib, Qt's length-prefixed form).
+  const QByteArray vec = qCompress(picture.vector.Data(), 1);
   d->vector.assign(vec.begin(), vec.end());
   d->logicalWidth = picture.vector.LogicalSize().cx;
   d->logicalHeight = picture.vector.LogicalSize().cy;
@@ -95,7 +100,8 @@ std::shared_ptr<const ReportPicture> PictureFromStored(std::shared_ptr<const rep
   auto p = std::make_shared<ReportPicture>();
   p->recordPos = data->recordPos;
   if (!data->vector.empty() && data->logicalWidth > 0 && data->logicalHeight > 0) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data->vector.data()), static_cast<qsizetype>(data->vector.size()));
+    const QByteArray bytes = qUncompress(reinterpret_cast<const uchar*>(data->vector.data()),
+                                         static_cast<qsizetype>(data->vector.size()));
     p->vector = platform::gui::Picture::FromData(bytes, {data->logicalWidth, data->logicalHeight},
                                                  {data->logicalWidth * 10, data->logicalHeight * 10});
   }
@@ -109,4 +115,20 @@ std::shared_ptr<const ReportPicture> PictureFromStored(std::shared_ptr<const rep
     p->sizeMm = QSizeF(p->image.width() * 25.4 / 96.0, p->image.height() * 25.4 / 96.0);
   p->stored = std::move(data);
   return p;
+}
+
+void PrepareStoredPictures(const QTextDocument& doc) {
+  std::vector<std::shared_ptr<const ReportPicture>> pending;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (auto pic = ReportPictureOf(it.fragment().charFormat()); pic && !pic->stored) pending.push_back(std::move(pic));
+  if (pending.size() < 2) return;
+  const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::future<void>> jobs;
+  for (std::size_t w = 0; w < workers; ++w)
+    jobs.push_back(std::async(std::launch::async, [&pending, w, workers] {
+      // Each picture is made by one worker only.
+      for (std::size_t i = w; i < pending.size(); i += workers) StoredPicture(*pending[i]);
+    }));
+  for (auto& j : jobs) j.get();
 }

@@ -55,6 +55,10 @@ std::shared_ptr<const ReportPicture> ReportPictureOf(const QTextFormat& format);
 
 // A picture of the report from a recorded drawing.
 std::shared_ptr<const ReportPicture> MakeReportPicture(const platform::gui::Picture& picture, std::int64_t recordPos);
-// Stored form <-> picture. The PNG is drawn at about 150 dots an inch.
+// Stored form <-> picture. The PNG (for other word processors; the program
+// itself plays the vector drawing) is drawn at 100 dots an inch.
 std::shared_ptr<const report::PictureData> StoredPicture(const ReportPicture& picture);
 std::shared_ptr<const ReportPicture> PictureFromStored(std::shared_ptr<const report::PictureData> data);
+// Makes the stored form of every picture of `doc` that has none yet, on
+// several threads (drawing the PNGs is most of the time a save takes).
+void PrepareStoredPictures(const QTextDocument& doc);

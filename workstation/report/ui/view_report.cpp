@@ -99,6 +99,7 @@ bool CQuorvelView::LoadReport(std::span<const std::uint8_t> bytes) {
 }
 
 std::string CQuorvelView::ReportRtf() const {
+  PrepareStoredPictures(*document());
   return report::WriteRtf(ExtractRtfDocument(*document()));
 }
 
