@@ -2,9 +2,11 @@
 // in the report view and writes it out three ways: printed to PDF, saved as
 // the RTF of the "rep" side file, and the view itself as a PNG.
 //
-//   reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended]
+//   reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended] [--frame]
 //
-// writes OUT_PREFIX.pdf, OUT_PREFIX.rtf and OUT_PREFIX.png.
+// writes OUT_PREFIX.pdf, OUT_PREFIX.rtf and OUT_PREFIX.png; with --frame
+// the PNG shows the whole workstation window on its report tab (the record
+// opened as the program opens it, the report built by its command).
 
 #include <QApplication>
 #include <QPrinter>
@@ -16,7 +18,41 @@
 #include <string_view>
 
 #include "tools/viewshot/analysed_record.h"
+#include "workstation/mainwnd/background_worker_threads.h"
+#include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/report/ui/view_report.h"
+#include "workstation/views/view_registry.h"
+
+namespace {
+
+// The workstation on the record, its report built on the report tab.
+int FrameShot(AnalysedRecord& record, const std::string& out) {
+  const std::filesystem::path dir = record.Path().parent_path();
+  setenv("VELMORA_PROFILE", (dir / "profile.ini").c_str(), 1);
+  setenv("VELMORA_HOME", dir.c_str(), 1);
+  record.Doc().OnSaveDocument(record.Path());  // the analysis beside the record
+  ViewRegistry registry;
+  RegisterAnalysisViews(registry);
+  RegisterReportViews(registry);
+  BackgroundThreads workers;
+  CQuorvelApp::Options options;
+  options.workers = &workers;
+  options.slotFolder = dir / "slots";
+  CQuorvelApp app(registry, options);
+  if (!app.InitInstance({record.Path().string()})) return 1;
+  CMainFrame* frame = app.MainFrame();
+  frame->resize(1400, 950);
+  frame->ActivateTab(9);
+  QApplication::processEvents();
+  frame->Router().Execute(ID_BUILD_REPORT);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  frame->grab().save(QString::fromStdString(out + "-frame.png"));
+  frame->Document().SetModifiedFlag(false);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -28,12 +64,13 @@ int main(int argc, char** argv) {
   AnalysedRecordOptions o;
   o.synth.minutes = 60;
   o.synth.seed = 7;
-  bool extended = false;
+  bool extended = false, frame = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--minutes" && i + 1 < argc) o.synth.minutes = std::atof(argv[++i]);
     else if (a == "--seed" && i + 1 < argc) o.synth.seed = static_cast<std::uint32_t>(std::atoi(argv[++i]));
     else if (a == "--extended") extended = true;
+    else if (a == "--frame") frame = true;
   }
   AnalysedRecord record(o);
   CQuorvelDoc& doc = record.Doc();
@@ -41,6 +78,7 @@ int main(int argc, char** argv) {
   doc.m_strClinic = "Кардиологический центр";
   doc.m_strDoctor = "Петрова А. С.";
   doc.m_nReportCheck[27] = extended ? 1 : 0;
+  if (frame) return FrameShot(record, out);
 
   CQuorvelView view(doc);
   view.resize(900, 1000);
