@@ -15,7 +15,7 @@
 
 #include <cstdlib>
 
-#include "tools/viewshot/analysed_record.h"
+#include "bench/bench_day_record.h"
 #include "workstation/report/ui/view_report.h"
 
 namespace {
@@ -31,17 +31,15 @@ QApplication& App() {
   return *app;
 }
 
+// Every section on, the short title page.
 AnalysedRecord& Record24h() {
-  static AnalysedRecord* record = [] {
-    AnalysedRecordOptions o;
-    o.synth.minutes = 24 * 60;
-    o.synth.seed = 2024;
-    auto* r = new AnalysedRecord(o);
-    r->Doc().m_nReportCheck.fill(1);
-    r->Doc().m_nReportCheck[27] = 0;
+  static AnalysedRecord& record = [] () -> AnalysedRecord& {
+    AnalysedRecord& r = BenchDayRecord();
+    r.Doc().m_nReportCheck.fill(1);
+    r.Doc().m_nReportCheck[27] = 0;
     return r;
   }();
-  return *record;
+  return record;
 }
 
 int Pictures(const QTextDocument& doc) {

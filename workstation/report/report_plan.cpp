@@ -4,17 +4,11 @@
 
 #include "workstation/core/lead_names.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/report/report_format.h"
 #include "workstation/core/text_catalogue.h"
 
 namespace report {
 namespace {
-
-template <typename... Args>
-std::string Fmt(const std::string& format, Args... args) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, format.c_str(), args...);
-  return buf;
-}
 
 class Planner {
  public:

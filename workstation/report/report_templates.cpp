@@ -22,24 +22,19 @@ std::string ToRtfBytes(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
       out += utf8[i++];
       continue;
     }
-    std::size_t len = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + len > utf8.size()) len = utf8.size() - i;
-    const std::string_view ch = utf8.substr(i, len);
-    i += len;
-    const std::string one = platform::Utf8ToCp1251(ch, '\0');
+    const std::size_t start = i;
+    char32_t c = 0;
+    if (!platform::DecodeUtf8(utf8, i, c)) c = '?';
+    const std::string one = platform::Utf8ToCp1251(utf8.substr(start, i - start), '\0');
     char buf[16];
-    if (one.size() == 1 && one[0] != '\0') {
+    if (one.size() == 1 && one[0] != '\0')
       std::snprintf(buf, sizeof buf, "\\'%02x", static_cast<unsigned char>(one[0]));
-    } else {
-      char32_t c = len == 3 ? ((b & 0x0F) << 12) | ((ch[1] & 0x3F) << 6) | (ch[2] & 0x3F)
-                            : ((b & 0x1F) << 6) | (ch.size() > 1 ? (ch[1] & 0x3F) : 0);
+    else
       std::snprintf(buf, sizeof buf, "\\u%d?", static_cast<int>(static_cast<std::int16_t>(c)));
-    }
     out += buf;
   }
   return out;

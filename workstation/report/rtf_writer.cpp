@@ -10,23 +10,8 @@ namespace {
 
 // The next code point of `s` at `i` (advanced); malformed bytes give U+FFFD.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((cb >> 6) != 2) {
-      ++i;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (cb & 0x3F);
-  }
-  i += static_cast<std::size_t>(len);
-  return c;
+  char32_t c = 0;
+  return platform::DecodeUtf8(s, i, c) ? c : char32_t(0xFFFD);
 }
 
 void AppendHex(std::string& out, const std::vector<std::uint8_t>& bytes) {
