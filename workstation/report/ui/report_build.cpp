@@ -136,6 +136,13 @@ platform::gui::Picture DrawTrendPage(const CQuorvelDoc& doc, int selector) {
 
 }  // namespace
 
+// The record counts as viewed once its report is made or printed.
+void CQuorvelView::MarkViewed() {
+  if (m_doc.m_patient.Anamnesis() != kNotViewed) return;
+  m_doc.m_patient.SetAnamnesis("");
+  if (m_doc.Frame()) m_doc.Frame()->RefreshPatientForm();
+}
+
 void CQuorvelView::RunStep(const report::ReportStep& step) {
   using report::StepKind;
   switch (step.kind) {
@@ -195,11 +202,7 @@ void CQuorvelView::OnBuildReport(bool askReplace) {
     if (r == MsgResult::Cancel) return;
     replace = r == MsgResult::Yes;
   }
-  // The record counts as viewed once its report is made.
-  if (m_doc.m_patient.Anamnesis() == kNotViewed) {
-    m_doc.m_patient.SetAnamnesis("");
-    if (m_doc.Frame()) m_doc.Frame()->RefreshPatientForm();
-  }
+  MarkViewed();
 
   WaitCursor wait(prompt);
   setUpdatesEnabled(false);

@@ -94,6 +94,7 @@ int CQuorvelView::PrintTo(QPrinter& printer) {
   const double bodyH = (kBodyBottom - kBodyTop) * kUnitsPerTenthMm;
   QPainter p;
   if (!p.begin(&printer)) return 0;
+  MarkViewed();
   // Painter units: 0.1 mm from the sheet's edge.
   const double scale = printer.resolution() / 254.0;
   const QRectF paper = printer.paperRect(QPrinter::DevicePixel);

@@ -95,6 +95,7 @@ class CQuorvelView : public QTextEdit, public IReportStore, public IReportInsert
 
  private:
   void RegisterCommands();
+  void MarkViewed();
   void RunStep(const report::ReportStep& step);
   void AppendText(const std::string& utf8, const QTextCharFormat& format);
   QTextCursor EndCursor() const;

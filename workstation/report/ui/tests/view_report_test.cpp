@@ -98,6 +98,8 @@ TEST_F(ReportView, BuiltReportPrintsPageByPageWithTheFrame) {
   if (!Have("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   CQuorvelView view(s_record->Doc());
   view.OnBuildReport(false);
+  // A record whose review text was "Не просмотрен" counts as viewed now.
+  EXPECT_EQ(s_record->Doc().m_patient.Anamnesis(), "");
   const int marks = CountMarks(*view.document());
   ASSERT_GE(marks, 2);
   EXPECT_GE(view.document()->toPlainText().count(QChar::ObjectReplacementCharacter), 4);
