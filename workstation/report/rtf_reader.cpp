@@ -55,6 +55,7 @@ class Reader {
   void EndParagraph(bool cell);
   void EndRow();
   void PictureEnd(State& closing);
+  void Canonicalize();
   CharFormat Plain() const {
     CharFormat f;
     f.face = FontName(m_defaultFont);
@@ -117,10 +118,24 @@ std::vector<std::uint8_t> DecodeHex(const std::string& hex) {
 void Reader::Text(std::string_view utf8) {
   if (utf8.empty()) return;
   switch (m_st.dest) {
-    case Dest::Normal:
-      m_para.Append(utf8, m_st.fmt);
+    case Dest::Normal: {
+      // Control codes (but the tab) and object characters without their
+      // object have no place in the text.
+      std::string clean;
+      clean.reserve(utf8.size());
+      for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x20 && b != '\t') continue;
+        if (utf8.substr(i, kObjectChar.size()) == kObjectChar) {
+          i += kObjectChar.size() - 1;
+          continue;
+        }
+        clean += utf8[i];
+      }
+      m_para.Append(clean, m_st.fmt);
       m_paraStarted = true;
       break;
+    }
     case Dest::FontTable:
       for (char c : utf8) {
         if (c == ';') {
@@ -321,6 +336,46 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int param) {
   if (w == "cellx") { m_rowCells.push_back(param); return; }
 }
 
+// Every run of consecutive paragraphs of one row becomes a row of its own
+// whose cells are numbered 0, 1, ... in order, one cell per change of the
+// cell, and whose definition has exactly that many cells: so that writing
+// the document and reading it again gives it back unchanged, whatever
+// order the file put its rows and cells in.
+void Reader::Canonicalize() {
+  std::vector<TableRow> rows;
+  auto& paras = m_doc.paragraphs;
+  for (std::size_t i = 0; i < paras.size();) {
+    const int row = paras[i].row;
+    if (row < 0 || row >= static_cast<int>(m_doc.rows.size())) {
+      paras[i].row = -1;
+      paras[i].col = 0;
+      ++i;
+      continue;
+    }
+    const std::vector<int>& source = m_doc.rows[static_cast<std::size_t>(row)].cellRight;
+    const int index = static_cast<int>(rows.size());
+    TableRow out;
+    int lastCol = -1, cell = -1;
+    std::size_t j = i;
+    for (; j < paras.size() && paras[j].row == row; ++j) {
+      if (paras[j].col != lastCol) {
+        lastCol = paras[j].col;
+        ++cell;
+        const int prev = out.cellRight.empty() ? 0 : out.cellRight.back();
+        int right = lastCol >= 0 && lastCol < static_cast<int>(source.size()) ? source[static_cast<std::size_t>(lastCol)]
+                                                                               : prev + 2000;
+        if (right <= prev) right = prev + 200;
+        out.cellRight.push_back(right);
+      }
+      paras[j].row = index;
+      paras[j].col = cell;
+    }
+    rows.push_back(std::move(out));
+    i = j;
+  }
+  m_doc.rows = std::move(rows);
+}
+
 RtfReadResult Reader::Run() {
   m_colors.clear();
   std::size_t start = m_pos;
@@ -357,6 +412,13 @@ RtfReadResult Reader::Run() {
         m_damaged = true;
         break;
       }
+      if (m_stack.size() == 1) {
+        // The document's own group ends: what follows the last paragraph
+        // end is a paragraph in the formats still in force.
+        if (m_paraStarted || !m_para.spans.empty()) EndParagraph(false);
+        closed = true;
+        break;
+      }
       State closing = m_st;
       m_st = m_stack.back();
       m_stack.pop_back();
@@ -365,10 +427,6 @@ RtfReadResult Reader::Run() {
       if (closing.dest == Dest::FontTable && m_st.dest != Dest::FontTable && !m_fontName.empty()) {
         m_fonts[m_fontNum] = m_fontName;
         m_fontName.clear();
-      }
-      if (m_stack.empty()) {
-        closed = true;
-        break;
       }
       continue;
     }
@@ -473,13 +531,14 @@ RtfReadResult Reader::Run() {
     }
   }
   flush();
-  if (!closed) m_damaged = true;
-  // What follows the last paragraph end.
-  if (m_paraStarted || !m_para.spans.empty()) EndParagraph(false);
+  if (!closed) {
+    m_damaged = true;
+    // A file that ends inside the document keeps its last paragraph.
+    if (m_paraStarted || !m_para.spans.empty()) EndParagraph(false);
+  }
   // Cells of a row that never ended.
   if (m_col > 0) EndRow();
-  for (Paragraph& p : m_doc.paragraphs)
-    if (p.row >= static_cast<int>(m_doc.rows.size())) p.row = -1;
+  Canonicalize();
   RtfReadResult r;
   r.doc = std::move(m_doc);
   r.damaged = m_damaged;
