@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QToolBar>
 
+#include "report_ui_test_support.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/report/ui/font_toolbar.h"
 #include "workstation/report/ui/view_report.h"
@@ -16,10 +17,7 @@
 namespace {
 
 TEST(FontToolBar, SizesAndMixedSelections) {
-  static int argc = 1;
-  static char name[] = "font_toolbar_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  reporttest::App();
   SharedLocks locks;
   DocumentServices services;
   services.locks = &locks;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "report_ui_test_support.h"
 #include "tools/viewshot/analysed_record.h"
 #include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/report/ui/view_report.h"
@@ -31,10 +32,7 @@ std::string PdfText(const std::string& pdf) {
 }
 
 TEST(PrintStart, SlashPPrintsTheRecordsReportAndEnds) {
-  static int argc = 1;
-  static char name[] = "print_start_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication qt(argc, argv);
+  reporttest::App();
   if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed: /p would print on paper";
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
   QTemporaryDir dir;

@@ -17,6 +17,7 @@
 #include <regex>
 #include <sstream>
 
+#include "report_ui_test_support.h"
 #include "tools/viewshot/analysed_record.h"
 #include "workstation/report/rtf_reader.h"
 #include "workstation/report/ui/dlg_report_settings.h"
@@ -24,14 +25,6 @@
 #include "workstation/report/ui/view_report.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "view_report_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 std::string Shell(const std::string& command) {
   std::string out;
@@ -66,7 +59,7 @@ std::vector<std::string> PdfPages(const std::string& pdf) {
 class ReportView : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    App();
+    reporttest::App();
     AnalysedRecordOptions o;
     o.synth.minutes = 30;
     o.synth.seed = 5;
