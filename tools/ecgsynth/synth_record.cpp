@@ -12,6 +12,10 @@ bool WriteSynthRecord(const std::filesystem::path& path, const Schedule& schedul
   constexpr std::int64_t kChunkFrames = 400 * 600;
   RecordFileSpec spec;
   spec.startTime = startTime;
+  if (schedule.sleepLength > 0) {
+    spec.patient.nSleepStart = static_cast<std::int32_t>(startTime + schedule.sleepStart / kRate);
+    spec.patient.nSleepEnd = static_cast<std::int32_t>(startTime + (schedule.sleepStart + schedule.sleepLength) / kRate);
+  }
   RecordFileWriter writer(path);
   if (!writer.Open(spec, ec)) return false;
   Renderer renderer(schedule, options);

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 
 namespace {
 
-// The strip's deferred-refresh delays after each kind of edit (ms).
+// The delays after each kind of edit (ms) before a strip wakes the
+// background refresh.
 constexpr int kRangeRefreshMs = 8000;
 constexpr int kListRefreshMs = 8;
 constexpr int kDeleteRefreshMs = 3000;
@@ -60,8 +62,7 @@ void CQuorvelDoc::MarkRangeArtefact(SampleIndex start, SampleIndex length) {
   }
   RebuildArtefactMarks();
   SetModifiedFlag();
-  if (IStripView* strip = m_services.frame ? m_services.frame->MainStripView() : nullptr)
-    strip->StartDeferredRefresh(kRangeRefreshMs);
+  SendToViews(UWM_BEATS_EDITED, kRangeRefreshMs, 0);
 }
 
 void CQuorvelDoc::UnmarkRangeArtefact(SampleIndex start, SampleIndex length) {
@@ -185,13 +186,8 @@ void CQuorvelDoc::DeleteQrsList(std::vector<std::size_t> beats) {
   if (emptied) return;
   if (m_services.analysis) m_services.analysis->SortTemplates(*this);
   RebuildArtefactMarks();
-  if (m_services.frame) {
-    m_services.frame->TemplatesEdited(m_nShabSel);
-    if (IStripView* strip = m_services.frame->MainStripView()) {
-      strip->BuildStrip();
-      strip->StartDeferredRefresh(kDeleteRefreshMs);
-    }
-  }
+  SendToViews(UWM_TEMPLATES_EDITED, m_nShabSel, 0);
+  SendToViews(UWM_BEATS_EDITED, kDeleteRefreshMs, kBeatsRemoved);
   SetModifiedFlag();
 }
 
@@ -217,6 +213,5 @@ void CQuorvelDoc::MarkQrsListArtefact(std::vector<std::size_t> beats) {
   }
   RebuildArtefactMarks();
   SetModifiedFlag();
-  if (IStripView* strip = m_services.frame ? m_services.frame->MainStripView() : nullptr)
-    strip->StartDeferredRefresh(kListRefreshMs);
+  SendToViews(UWM_BEATS_EDITED, kListRefreshMs, 0);
 }

@@ -6,19 +6,38 @@
 #include "platform/messages.h"
 
 // To every view: wParam = position, lParam = window width (0 keep the
-// view's own width, -1 sent after opening).
+// view's own width, -1 sent after opening and after a cut, when the record
+// length may have changed).
 inline constexpr std::uint32_t UWM_POSITION = platform::WM_USER + 5;
 // To the views: beats were added (wParam 0, lParam 111 after the lists were
 // emptied).
 inline constexpr std::uint32_t UWM_BEATS_ADDED = platform::WM_USER + 13;
 // To every view: the display filters changed (wParam 0, lParam 0).
 inline constexpr std::uint32_t UWM_FILTERS_CHANGED = platform::WM_USER + 6;
+// To every view, after an edit of the beats by the user: wParam = the delay
+// (ms) after which a strip wakes the background refresh; lParam =
+// kBeatsRemoved when beats were deleted (a strip builds its picture again),
+// else 0.
+inline constexpr std::uint32_t UWM_BEATS_EDITED = platform::WM_USER + 201;
+// To every view: the templates were edited; wParam = the selected slot.
+inline constexpr std::uint32_t UWM_TEMPLATES_EDITED = platform::WM_USER + 202;
+// To every view: marks were added or removed (wParam 0, lParam 0).
+inline constexpr std::uint32_t UWM_MARKS_CHANGED = platform::WM_USER + 203;
+// To every view: the mark types were renamed (wParam 0, lParam 0); a strip
+// builds its picture again, its labels having changed.
+inline constexpr std::uint32_t UWM_MARK_TYPES_CHANGED = platform::WM_USER + 204;
+// To every view: strips select the range wParam (start frame) .. wParam +
+// lParam (duration in frames) and repaint.
+inline constexpr std::uint32_t UWM_SELECT_RANGE = platform::WM_USER + 205;
+// To every view: the patient's data or the record's sleep period changed.
+inline constexpr std::uint32_t UWM_PATIENT_CHANGED = platform::WM_USER + 206;
 // To the frame: calculate the whole record (wParam 0), calculation done
 // (wParam 1111).
 inline constexpr std::uint32_t UWM_CALC = platform::WM_USER + 101;
 
 inline constexpr std::int64_t kPositionAfterOpen = -1;
 inline constexpr std::int64_t kBeatsEmptied = 111;
+inline constexpr std::int64_t kBeatsRemoved = 1;
 
 // Document commands.
 inline constexpr int ID_ISO_FILTER = 32782;         // "Стабилизация изолинии"

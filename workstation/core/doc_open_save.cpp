@@ -34,6 +34,8 @@ constexpr std::string_view kUnreadableIntro =
     "Файлы анализа записи не удалось прочитать; они не будут перезаписаны.\n";
 constexpr std::string_view kTooLongText =
     "Запись слишком длинна: в ней больше 2147483647 отсчётов, которые может адресовать программа.\n";
+constexpr std::string_view kRecordChangedText =
+    "Файл записи изменился на диске: данные пациента в её заголовке не сохранены.\n";
 constexpr std::string_view kReadOnlyHeaderText =
     "Запись открыта только для чтения: данные пациента в её заголовке не сохранены.\n";
 
@@ -139,7 +141,6 @@ void CQuorvelDoc::ClearOpenResults() {
 
 bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
   IDocumentFrame* frame = m_services.frame;
-  if (frame) frame->HideAuxiliaryPane();
   const bool liveCheck = frame && frame->LiveCheckRunning();
   if (liveCheck && !EndsWith(path.string(), kLiveCheckFile)) {
     ShowMessage(kLiveCheckOpenText, kCaptionProblem, MsgIcon::Error);
@@ -204,7 +205,7 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
     PostCalculation();
 
   if (m_nDuration < 5) {
-    if (frame) frame->DisableAnalysisTabs();
+    if (frame) frame->ShortRecordOpened();
     ShowMessage(kShortRecordText, kCaptionProblem, MsgIcon::Error);
     m_nSamples = 0;
     m_nDuration = 0;
@@ -233,7 +234,7 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
   SendToViews(UWM_POSITION, 0, kPositionAfterOpen);
 
   const bool bpTab = Exists(SidePath("adf")) || Exists(SidePath("ad"));
-  if (frame) frame->ApplyLayoutAfterOpen(bpTab, liveCheck);
+  if (frame) frame->RecordOpened(bpTab, liveCheck);
   m_bNoStore = 0;
 
   SelectAgeNorms();
@@ -308,6 +309,9 @@ void CQuorvelDoc::LoadSideFiles() {
     if (load.damaged)
       NoteSideFileProblem(adPath, "файл неполон или повреждён (загружено измерений: " +
                                       std::to_string(m_listAD.size()) + ")");
+    if (load.implausible != 0)
+      NoteSideFileProblem(adPath, "измерений с невозможными значениями (отмечены как ошибочные): " +
+                                      std::to_string(load.implausible));
     m_bADFromFile = true;
   }
 }
@@ -349,6 +353,9 @@ void CQuorvelDoc::StoreSideFiles() {
   if (m_record.mode() == platform::MappedFile::Mode::ReadWrite) {
     StorePatientBlock(std::span<std::uint8_t>(m_pHeader, kRecordHeaderDecodeSize), m_patient, m_timeStart);
     m_record.Flush();
+    // A header that is gone from the file (found so now or by this very
+    // write) took the block into memory only.
+    if (m_record.FaultedFrom() < kRecordHeaderDecodeSize) failures += kRecordChangedText;
   } else {
     // Read-only: tell the user only when the block would have changed.
     std::vector<std::uint8_t> header(m_pHeader, m_pHeader + kRecordHeaderDecodeSize);
@@ -444,7 +451,7 @@ void CQuorvelDoc::OnRestoreAnalysis() {
   }
   if (frame) frame->StartFonRefresh(1);
   if (m_services.analysis) m_services.analysis->RebuildTemplates(*this);
-  if (frame) frame->RebuildClassifierZebra();
+  SendToViews(UWM_MARKS_CHANGED, 0, 0);
 }
 
 void CQuorvelDoc::CalcNightPeriod() {

@@ -93,19 +93,15 @@ std::optional<std::size_t> CQuorvelDoc::FindQrsAtPos() {
   return index;
 }
 
-void CQuorvelDoc::OnMarkArtefact() {
-  IStripView* strip = m_services.frame ? m_services.frame->MainStripView() : nullptr;
-  if (!strip) return;
-  const MarkRecord sel = strip->Selection();
-  const bool range = sel.nType == IStripView::kSelectionRange;
+std::optional<MarkRecord> CQuorvelDoc::ArtefactMarkFor(const MarkRecord& sel) const {
+  const bool range = sel.nType == kSelectionRange;
   const bool countedMark = sel.nType >= 2 && IsValidMarkType(sel.nType) && m_markTypes[sel.nType].bByCount;
-  if (!range && !countedMark) return;
+  if (!range && !countedMark) return std::nullopt;
   MarkRecord pending = sel;
   pending.nStart = sel.nStart - 2;
   pending.nDur = sel.nDur + 6;
-  pending.nType = IStripView::kSelectionRange;
-  strip->SetPendingMark(pending);
-  strip->OnCommand(kSetMarkCommandBase + MarkType::Artefact);
+  pending.nType = kSelectionRange;
+  return pending;
 }
 
 void CQuorvelDoc::OnJumpToExtreme(int commandId) {
@@ -114,15 +110,5 @@ void CQuorvelDoc::OnJumpToExtreme(int commandId) {
   const RateExtreme extreme = m_rateExtremes[commandId - ID_MIN_NN];
   m_nCurPos = extreme.nPos;
   SyncViews();
-  MarkRecord sel;
-  sel.nType = IStripView::kSelectionRange;
-  sel.nStart = extreme.nPos - 200;
-  sel.nDur = extreme.nWidth + 400;
-  const std::vector<IDocumentView*> views = m_views;
-  for (IDocumentView* view : views) {
-    if (IStripView* strip = view->AsStripView()) {
-      strip->SetSelection(sel);
-      strip->Repaint();
-    }
-  }
+  SendToViews(UWM_SELECT_RANGE, extreme.nPos - 200, extreme.nWidth + 400);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/rhythm_search.h"
 
@@ -126,7 +127,7 @@ void CQuorvelDoc::SearchParasystole() {
     if (r[0] == 0) r[0] = -1;
     m_nTsResultKind = 1;
   }
-  if (m_services.frame) m_services.frame->RebuildClassifierZebra();
+  SendToViews(UWM_MARKS_CHANGED, 0, 0);
 }
 
 void CQuorvelDoc::SearchRRJumps() {
@@ -177,7 +178,7 @@ void CQuorvelDoc::SearchRRJumps() {
     r[kJumpPeakBin] = peak;
     m_nTsResultKind = 2;
   }
-  if (m_services.frame) m_services.frame->RebuildClassifierZebra();
+  SendToViews(UWM_MARKS_CHANGED, 0, 0);
 }
 
 void CQuorvelDoc::OnTimeSeqAnalysis() {

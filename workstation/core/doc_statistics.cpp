@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/oletime.h"
+#include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 
 void CQuorvelDoc::CalcRateSummary() {
@@ -204,8 +205,5 @@ void CQuorvelDoc::CalcMarkStatistics() {
 void CQuorvelDoc::ApplyPauseThresholds() {
   NamePauseTypes(m_markTypes, thePauseOpt.nPause1, thePauseOpt.nPause2);
   CalcRateSummary();
-  if (m_services.frame) m_services.frame->RebuildClassifierZebra();
-  const std::vector<IDocumentView*> views = m_views;
-  for (IDocumentView* view : views)
-    if (IStripView* strip = view->AsStripView()) strip->BuildStrip();
+  SendToViews(UWM_MARK_TYPES_CHANGED, 0, 0);
 }

@@ -60,7 +60,6 @@ void CQuorvelDoc::AfterCut(SampleIndex newPos) {
   SendToViews(UWM_POSITION, 0, kPositionAfterOpen);
   m_nCurPos = newPos;
   SendToViews(UWM_POSITION, m_nCurPos, 0);
-  if (m_services.frame) m_services.frame->RepaintTimeRuler();
 }
 
 std::optional<bool> CQuorvelDoc::BeginCut(SampleIndex kept, std::string_view question, TruncateResult& refusal) {
@@ -154,7 +153,7 @@ TruncateResult CQuorvelDoc::OnDeleteFileStart() {
   PostCalculation();
   AfterCut(0);
   SetModifiedFlag();
-  if (m_services.frame) m_services.frame->RefreshPatientForm();
+  SendToViews(UWM_PATIENT_CHANGED, 0, 0);
   return TruncateResult::Done;
 }
 
@@ -196,9 +195,7 @@ TruncateResult CQuorvelDoc::OnDeleteFileEnd() {
   if (m_services.frame) m_services.frame->ActivateClassifierTab();
   m_bADDone = 0;
   SetModifiedFlag();
-  if (m_services.frame) {
-    m_services.frame->StartFonRefresh(0);
-    m_services.frame->RefreshPatientForm();
-  }
+  if (m_services.frame) m_services.frame->StartFonRefresh(0);
+  SendToViews(UWM_PATIENT_CHANGED, 0, 0);
   return TruncateResult::Done;
 }

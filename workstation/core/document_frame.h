@@ -1,11 +1,10 @@
 #pragma once
-// What the record document needs of the main frame. The frame implements
-// it; tests implement it with recorders. Every call comes on the interface
-// thread.
-
-#include <cstdint>
-
-class IStripView;
+// What the record document asks of the main frame: the state of the
+// workers and the recorder link it must respect, the tabs to show after an
+// open or an edit (by what happened, not by tab number), and the patient
+// form's pending edits before a save. Views hear from the document through
+// its notices, never through the frame. The frame implements this; tests
+// implement it with recorders. Every call comes on the interface thread.
 
 class IDocumentFrame {
  public:
@@ -23,34 +22,19 @@ class IDocumentFrame {
   virtual bool LiveCheckRunning() const = 0;
   virtual bool RecorderLinkBusy() const = 0;
 
-  // Hides the auxiliary pane window, if the frame has one.
-  virtual void HideAuxiliaryPane() {}
-  // A record shorter than 5 seconds was opened: disable the analysis tabs.
-  virtual void DisableAnalysisTabs() {}
-  // Layout after an open: re-apply and clamp the row ratios, enable the
-  // analysis tabs (the blood-pressure tab when `bpTabEnabled`), activate the
-  // two live-check tabs when `liveCheck`.
-  virtual void ApplyLayoutAfterOpen(bool /*bpTabEnabled*/, bool /*liveCheck*/) {}
-  // Rebuilds the classifier zebra.
-  virtual void RebuildClassifierZebra() {}
-  // Takes the patient form's data into the document; false when the form
-  // refuses (its own message shown).
+  // A record shorter than 5 seconds was opened: nothing can be analysed.
+  virtual void ShortRecordOpened() {}
+  // A record was opened: the analysis is shown, the blood-pressure part
+  // when `bloodPressure` (the record has measurements beside it), the
+  // live-check part when `liveCheck`.
+  virtual void RecordOpened(bool /*bloodPressure*/, bool /*liveCheck*/) {}
+  // Takes the patient form's pending edits into the document; false when
+  // the form refuses (its own message shown).
   virtual bool UpdatePatientForm() { return true; }
-  // Forwards a command (print, print preview) to the report view.
-  virtual void SendToReportView(int /*commandId*/) {}
-  // The template views after an edit of the templates: the list repaints,
-  // the template view selects `selectedSlot` (UWM_SHAB_SELECT), and both
-  // clear their selection tables.
-  virtual void TemplatesEdited(int /*selectedSlot*/) {}
-  // The time ruler repaints its whole window.
-  virtual void RepaintTimeRuler() {}
-  // The patient form re-reads the sleep period and the document's patient.
-  virtual void RefreshPatientForm() {}
-  // Activates the tab of the classifier ("Классификатор").
+  // The record was changed so that its analysis is shown again from the
+  // classifier (after a cut of the record's end).
   virtual void ActivateClassifierTab() {}
-  // The position was set from a typed date and time; the frame leaves its
-  // tenth tab when that one is current.
+  // The position was set from a typed date and time: the record is shown
+  // there (the frame leaves the report tab when that one is current).
   virtual void PositionTyped() {}
-  // The main ECG strip view, or nullptr.
-  virtual IStripView* MainStripView() { return nullptr; }
 };

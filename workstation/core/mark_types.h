@@ -63,6 +63,12 @@ inline constexpr bool IsValidMarkType(int type) { return type >= 0 && type < kMa
 // First command id of the strip's "set a mark of type N" commands.
 inline constexpr int kSetMarkCommandBase = 32842;
 
+// The selection of an ECG strip is a MarkRecord whose type is
+// kSelectionNone (nothing), kSelectionRange (a dragged range) or 2 and
+// above (a picked mark of that type).
+inline constexpr std::int16_t kSelectionNone = 0;
+inline constexpr std::int16_t kSelectionRange = 1;
+
 // One entry of the mark-type table. Texts are UTF-8.
 struct CMarkType {
   std::string strShort;  // zebra rows, menus

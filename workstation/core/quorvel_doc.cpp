@@ -82,9 +82,6 @@ bool CQuorvelDoc::OnCommand(int commandId) {
       SendToViews(UWM_FILTERS_CHANGED, 0, 0);
       return true;
     }
-    case ID_MARK_ARTEFACT:
-      OnMarkArtefact();
-      return true;
     case ID_MIN_NN:
     case ID_MAX_NN:
     case ID_MIN_HR:
@@ -117,10 +114,6 @@ bool CQuorvelDoc::OnCommand(int commandId) {
       return true;
     case ID_TIME_SEQ_ANALYSIS:
       OnTimeSeqAnalysis();
-      return true;
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-      if (m_services.frame) m_services.frame->SendToReportView(commandId);
       return true;
     default:
       return false;

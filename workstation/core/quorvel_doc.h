@@ -8,7 +8,10 @@
 // is given: the frame (IDocumentFrame, plus a MessageSink for the posted
 // UWM_CALC), the views (IDocumentView), the report view (IReportStore), the
 // user (IUserPrompt) and the analysis (IDocumentAnalysis). None of them is
-// owned; each must outlive the document or be detached first.
+// owned; each must outlive the document or be detached first. Data flows
+// one way: a command that works on what a view shows (a strip's selection)
+// takes it as an argument, and the document tells its views what changed
+// through SendToViews, never by calling a view.
 //
 // Locks: the beat list and the templates are written under
 // m_locks.g_csResults, the mark list under m_locks.g_csMarkList. Never keep
@@ -128,7 +131,6 @@ class CQuorvelDoc {
   const std::vector<IDocumentView*>& Views() const { return m_views; }
   SharedLocks& Locks() { return *m_services.locks; }
   IUserPrompt* Prompt() const { return m_services.prompt; }
-  IDocumentFrame* Frame() const { return m_services.frame; }
 
   // --- Open, save, close.
   bool OnOpenDocument(const std::filesystem::path& path);
@@ -151,6 +153,9 @@ class CQuorvelDoc {
 
   // --- Record.
   bool HasRecord() const { return m_hRecordMap != -1; }
+  // true once part of the mapped record was found gone (the file shrank or
+  // its disk failed); that part reads as zeros. Safe from any thread.
+  bool RecordChangedOnDisk() const { return m_record.Faulted(); }
   // The mapped samples: 3 x m_nSamples int16 values, channel 1..3 per frame.
   std::span<const std::int16_t> Samples() const;
   // Points at frame `pos` of a window of `width` frames that lies inside the
@@ -237,8 +242,13 @@ class CQuorvelDoc {
   // Index of the beat to begin a walk around m_nCurPos; nullopt for an
   // empty list.
   std::optional<std::size_t> FindQrsAtPos();
-  // Command 32840 and commands 32805..32810.
-  void OnMarkArtefact();
+  // Command 32840 of a strip: the pending mark that sets the strip's
+  // `selection` as an artefact (the selection widened by 2 frames before and
+  // 4 after, pending state 1), or nullopt when the selection is neither a
+  // dragged range nor a picked mark of a type whose zebra row counts events.
+  std::optional<MarkRecord> ArtefactMarkFor(const MarkRecord& selection) const;
+  // Commands 32805..32810: moves to the stored extreme and has the strips
+  // select it.
   void OnJumpToExtreme(int commandId);
 
   // --- Settings.

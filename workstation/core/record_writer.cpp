@@ -12,17 +12,7 @@ using namespace platform;
 
 namespace {
 
-RecorderClock ClockOf(std::int64_t time) {
-  DateTime dt = LocalTime(time);
-  RecorderClock c;
-  c.seconds = static_cast<std::uint8_t>(dt.second);
-  c.minutes = static_cast<std::uint8_t>(dt.minute);
-  c.hours = static_cast<std::uint8_t>(dt.hour);
-  c.day = static_cast<std::uint8_t>(dt.day);
-  c.month = static_cast<std::uint8_t>(dt.month);
-  c.year = static_cast<std::uint16_t>(dt.year);
-  return c;
-}
+RecorderClock ClockOf(std::int64_t time) { return RecorderClock::FromTime(time); }
 
 void WriteEvents(std::vector<std::uint8_t>& h, const std::vector<HeaderEvent>& events, bool layoutA) {
   const std::size_t base = layoutA ? HeaderOffset::EventsA : HeaderOffset::Events5;
@@ -116,6 +106,14 @@ bool RecordFileWriter::Open(const RecordFileSpec& spec, std::error_code* ec) {
   if (!m_file->Open(ec)) return false;
   const std::vector<std::uint8_t> header = BuildRecordHeader(spec);
   return m_file->Write(header, ec);
+}
+
+bool RecordFileWriter::OpenWithHeader(std::span<const std::uint8_t> header, std::error_code* ec) {
+  if (header.size() != kRecordHeaderSize) {
+    if (ec) *ec = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  return m_file->Open(ec) && m_file->Write(header, ec);
 }
 
 bool RecordFileWriter::AppendFrames(std::span<const std::int16_t> interleaved, std::error_code* ec) {

@@ -28,6 +28,7 @@
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/report/ui/font_toolbar.h"
 #include "workstation/report/ui/view_report.h"
+#include "workstation/views/view_lenta.h"
 
 namespace fs = std::filesystem;
 namespace gui = platform::gui;
@@ -125,10 +126,16 @@ void CMainFrame::LoadDeviceList() {
 }
 
 void CMainFrame::StoreDeviceList() {
-  // A list that was never loaded is not written over the user's file.
-  if (m_bDeviceListLoaded)
+  // A list that was never loaded nor changed is not written over the
+  // user's file.
+  if (m_bDeviceListLoaded || m_devices.Changed())
     platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store());
   m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel);
+}
+
+RecorderLink& CMainFrame::Link() {
+  if (!m_pLink) m_pLink = std::make_unique<RecorderLink>(*m_services.profile, m_services.programFolder, &m_prompt);
+  return *m_pLink;
 }
 
 // ---- commands, menus and bars ---------------------------------------------------------
@@ -152,8 +159,24 @@ void CMainFrame::RegisterCommands() {
   OnCommandId(kCmdLanguageUkrainian, [this] { OnLanguageUkrainian(m_prompt); });
   OnUpdateId(kCmdLanguageRussian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageRussian()); });
   OnUpdateId(kCmdLanguageUkrainian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageUkrainian()); });
+  // The strip's artefact command, from wherever it is given.
+  OnCommandId(ID_MARK_ARTEFACT, [this] {
+    if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta)) strip->OnCommand(ID_MARK_ARTEFACT);
+  });
+  OnUpdateId(ID_MARK_ARTEFACT,
+             [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->HasRecord() && !CalculationRunning()); });
+  // Printing is the report view's; enabled while there is one to print.
+  for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW}) {
+    OnCommandId(id, [this, id] {
+      if (auto* report = dynamic_cast<gui::CommandTarget*>(ObjectWnd(kPaneReport))) report->OnCommand(id);
+    });
+    OnUpdateId(id, [this, id](gui::CommandUi& ui) {
+      auto* report = dynamic_cast<gui::CommandTarget*>(ObjectWnd(kPaneReport));
+      ui.Enable(report && report->HandlesCommand(id));
+    });
+  }
   // The document's own commands.
-  for (int id : {ID_MARK_ARTEFACT, ID_MIN_NN, ID_MAX_NN, ID_MIN_HR, ID_MAX_HR, ID_MIN_RR, ID_MAX_RR,
+  for (int id : {ID_MIN_NN, ID_MAX_NN, ID_MIN_HR, ID_MAX_HR, ID_MIN_RR, ID_MAX_RR,
                  ID_RESTORE_ANALYSIS, ID_DELETE_FILE_START, ID_DELETE_FILE_END, ID_GO_TO_TIME,
                  ID_TIME_SEQ_ANALYSIS}) {
     OnCommandId(id, [this, id] { m_pDoc->OnCommand(id); });
@@ -180,7 +203,7 @@ void CMainFrame::RegisterCommands() {
     });
   }
   // The report's commands go to the report view.
-  for (int id : {ID_BUILD_REPORT, ID_INSERT_NEW_PAGE, ID_GO_TO_SELECTED, ID_REPORT_SETTINGS, 57607, 57608, 57609, 57635,
+  for (int id : {ID_BUILD_REPORT, ID_INSERT_NEW_PAGE, ID_GO_TO_SELECTED, ID_REPORT_SETTINGS, ID_FILE_PRINT_DIRECT, 57635,
                  57634, 57637}) {
     OnCommandId(id, [this, id] { SendToReportView(id); });
     OnUpdateId(id, [this, id](gui::CommandUi& ui) {
@@ -537,8 +560,8 @@ void CMainFrame::DisableAnalysisTabs() {
   for (int tab = kTabClassifier; tab < kTabCount; ++tab) EnableTab(tab, false);
 }
 
-void CMainFrame::ApplyLayoutAfterOpen(bool bpTabEnabled, bool) {
-  for (int tab = kTabClassifier; tab < kTabCount; ++tab) EnableTab(tab, tab != kTabBP || bpTabEnabled);
+void CMainFrame::RecordOpened(bool bloodPressure, bool) {
+  for (int tab = kTabClassifier; tab < kTabCount; ++tab) EnableTab(tab, tab != kTabBP || bloodPressure);
   for (int id : {kPageQrsTypes, kPageBP})
     if (CSplitterRatio* s = SplitterOf(id)) s->ApplyStripRowFit();
   // Every tab's page has the size of the page shown now.
@@ -553,7 +576,7 @@ void CMainFrame::ApplyLayoutAfterOpen(bool bpTabEnabled, bool) {
   m_bSTRecalcOk = 0;
 }
 
-CQuorvelView* CMainFrame::ReportView() const { return qobject_cast<CQuorvelView*>(ObjectWnd(47)); }
+CQuorvelView* CMainFrame::ReportView() const { return qobject_cast<CQuorvelView*>(ObjectWnd(kPaneReport)); }
 
 void CMainFrame::SendToReportView(int commandId) {
   if (CQuorvelView* v = ReportView()) v->OnCommand(commandId);

@@ -93,18 +93,17 @@ class CMainFrame : public QMainWindow,
   bool CalculationRunning() const override { return m_pThreadRaschet != nullptr; }
   bool LiveCheckRunning() const override { return m_bLiveEcg != 0; }
   bool RecorderLinkBusy() const override { return m_bReading != 0; }
-  void DisableAnalysisTabs() override;
-  void ApplyLayoutAfterOpen(bool bpTabEnabled, bool liveCheck) override;
-  void RebuildClassifierZebra() override;
-  void TemplatesEdited(int selectedSlot) override;
-  void RepaintTimeRuler() override;
+  void ShortRecordOpened() override { DisableAnalysisTabs(); }
+  // Layout after an open: re-applies and clamps the row ratios and enables
+  // the analysis tabs (the blood-pressure tab when `bloodPressure`).
+  void RecordOpened(bool bloodPressure, bool liveCheck) override;
   void ActivateClassifierTab() override { ActivateTab(kTabClassifier); }
   // From the report tab, a typed time shows the record in the strip.
   void PositionTyped() override {
     if (m_nCurTab == kTabReport) ActivateTab(kTabClassifier);
   }
-  IStripView* MainStripView() override;
-  void SendToReportView(int commandId) override;
+  // Runs a command (print, print preview, build) in the report view.
+  void SendToReportView(int commandId);
 
   // --- IReportInsert: forwarded to the report view at its caret.
   void InsertPicture(const platform::gui::Picture& picture, std::int64_t recordPos) override;
@@ -133,6 +132,8 @@ class CMainFrame : public QMainWindow,
   // the list is empty.
   void OnInitFileMenu();
 
+  void DisableAnalysisTabs();
+  void RebuildClassifierZebra();
   // Enables or disables the tab `tab` (a FrameTab).
   void EnableTab(int tab, bool enable);
   bool IsTabEnabled(int tab) const;
@@ -167,6 +168,8 @@ class CMainFrame : public QMainWindow,
   int m_nCurTab = 0;
   CBtDeviceList m_devices;
   int m_nCurSel = 0;
+  // The antenna link, made on first use (the simulated one by a setting).
+  RecorderLink& Link();
   std::string m_strActivity;
   std::int64_t m_nProgressTotal = 0, m_nProgressPos = 0;
   int m_bTitleDone = 1;
@@ -214,6 +217,7 @@ class CMainFrame : public QMainWindow,
   SharedViews m_shared;
   std::vector<QPointer<QWidget>> m_hiddenViews;
   bool m_bDeviceListLoaded = false;
+  std::unique_ptr<RecorderLink> m_pLink;
 
   QToolBar* m_wndToolBar = nullptr;        // 128
   QToolBar* m_wndToolBarBP = nullptr;      // 260

@@ -247,14 +247,3 @@ std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, co
   return 0;
 }
 
-void CMainFrame::TemplatesEdited(int selectedSlot) {
-  // The list repaints; the template view selects the slot and recounts (22).
-  if (m_shared.shabList) m_shared.shabList->update();
-  SendToView(m_shared.shabShow, UWM_SHAB_SELECT, selectedSlot, 22);
-}
-
-void CMainFrame::RepaintTimeRuler() {
-  if (QWidget* ruler = ObjectWnd(kPaneTimeRuler)) ruler->update();
-}
-
-IStripView* CMainFrame::MainStripView() { return dynamic_cast<IStripView*>(m_shared.lenta); }

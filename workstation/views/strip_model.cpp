@@ -501,7 +501,7 @@ bool CStripModel::SelectDraggedRange(int x0, int x1) {
   const SampleIndex p0 = SampleAtX(x0), p1 = SampleAtX(x1);
   if (std::abs(p1 - p0) <= 20) return false;
   m_sel = MarkRecord{};
-  m_sel.nType = IStripView::kSelectionRange;
+  m_sel.nType = kSelectionRange;
   m_sel.nStart = static_cast<std::int32_t>(std::min(p0, p1));
   m_sel.nDur = static_cast<std::int32_t>(std::abs(p1 - p0));
   return true;

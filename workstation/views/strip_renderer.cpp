@@ -239,7 +239,7 @@ void DrawStrip(DrawContext& dc, CStripModel& model, const StripDrawParams& p) {
     dc.SelectPen({PS_SOLID, 1, kStripNoiseColor});
     DrawColumns(dc, model, lead, first, std::max(count, 1), scratch);
   }
-  if (model.m_sel.nType != IStripView::kSelectionNone) {
+  if (model.m_sel.nType != kSelectionNone) {
     SampleIndex offset = SampleIndex(model.m_sel.nStart) - model.m_nStart;
     SampleIndex dur = model.m_sel.nDur;
     if (offset < 0) {

@@ -141,6 +141,21 @@ std::int64_t CViewLenta::OnDocumentMessage(std::uint32_t code, std::int64_t wPar
     case UWM_QRS_EDIT_DONE:
       m_strip.m_bEditQrs = 0;
       return 0;
+    case UWM_BEATS_EDITED:
+      if (lParam == kBeatsRemoved) BuildStrip();
+      StartDeferredRefresh(static_cast<int>(wParam));
+      return 0;
+    case UWM_MARK_TYPES_CHANGED:
+      BuildStrip();
+      return 0;
+    case UWM_SELECT_RANGE: {
+      MarkRecord selection;
+      selection.nType = kSelectionRange;
+      selection.nStart = static_cast<std::int32_t>(wParam);
+      selection.nDur = static_cast<std::int32_t>(lParam);
+      SetSelection(selection);
+      return 0;
+    }
     default:
       return 0;
   }
@@ -163,6 +178,11 @@ void CViewLenta::OnCommand(int commandId) {
   } else if (commandId == ID_QRS_INFO_PANEL) {
     m_host->ToggleQrsInfo();
     Invalidate();
+  } else if (commandId == ID_MARK_ARTEFACT && m_pDoc) {
+    if (const std::optional<MarkRecord> pending = m_pDoc->ArtefactMarkFor(m_strip.m_sel)) {
+      SetPendingMark(*pending);
+      OnCommand(kSetMarkCommandBase + MarkType::Artefact);
+    }
   }
 }
 

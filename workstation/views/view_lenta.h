@@ -19,7 +19,7 @@
 #include "workstation/views/strip_model.h"
 #include "workstation/views/view_base.h"
 
-class CViewLenta : public CViewBaseMM, public IDocumentView, public IStripView {
+class CViewLenta : public CViewBaseMM, public IDocumentView {
   Q_OBJECT
 
  public:
@@ -46,7 +46,8 @@ class CViewLenta : public CViewBaseMM, public IDocumentView, public IStripView {
   void OnSize(int cx, int cy) override;
   bool OnMouseWheel(int zDelta) override;
 
-  void BuildStrip() override;
+  // Builds the strip's picture again from the document's lists.
+  void BuildStrip();
   SampleIndex CalcWindowSamples() { return m_strip.CalcWindowSamples(); }
   int XToMs(int x) const { return m_strip.XToMs(x); }
   void ApplySavedScale();
@@ -62,15 +63,19 @@ class CViewLenta : public CViewBaseMM, public IDocumentView, public IStripView {
 
   // IDocumentView.
   std::int64_t OnDocumentMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) override;
-  IStripView* AsStripView() override { return this; }
 
-  // IStripView.
-  MarkRecord Selection() const override { return m_strip.m_sel; }
-  void SetSelection(const MarkRecord& selection) override;
-  void SetPendingMark(const MarkRecord& pending) override;
-  void OnCommand(int commandId) override;
-  void Repaint() override { Invalidate(); }
-  void StartDeferredRefresh(int delayMs) override { SetTimer(IDT_DEFERRED_REFRESH, delayMs); }
+  // The selection: a MarkRecord of type kSelectionNone, kSelectionRange or
+  // a picked mark's type.
+  MarkRecord Selection() const { return m_strip.m_sel; }
+  void SetSelection(const MarkRecord& selection);
+  // The mark being set by hand; `pending.nType` is the pending state.
+  void SetPendingMark(const MarkRecord& pending);
+  // WM_COMMAND to the strip: its bar commands, the QRS information panel
+  // and the artefact command 32840.
+  void OnCommand(int commandId);
+  // (Re)starts the one-shot timer IDT_DEFERRED_REFRESH with `delayMs`; when
+  // it fires the background refresh is woken.
+  void StartDeferredRefresh(int delayMs) { SetTimer(IDT_DEFERRED_REFRESH, delayMs); }
 
   // The client as it would be painted now (static content and overlays).
   QImage RenderClient();

@@ -12,7 +12,7 @@ namespace {
 class Edit : public ::testing::Test {
  protected:
   Edit() {
-    h.frame.mainStrip = &strip;
+    doc.AddView(&view);
     doc.m_nSamples = 100000;
   }
   void SetBeats(std::initializer_list<std::int32_t> positions) {
@@ -25,9 +25,15 @@ class Edit : public ::testing::Test {
       if (m.nType == type) out.push_back(m);
     return out;
   }
+  // The beat-edit notices the views got: (refresh delay, removed flag).
+  std::vector<std::pair<std::int64_t, std::int64_t>> BeatEdits() const {
+    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+    for (const platform::WindowMessage& m : view.Received(UWM_BEATS_EDITED)) out.emplace_back(m.wParam, m.lParam);
+    return out;
+  }
   DocHarness h;
   CQuorvelDoc& doc = *h.doc;
-  FakeView strip{true};
+  FakeView view;
 };
 
 }  // namespace
@@ -49,7 +55,7 @@ TEST_F(Edit, RangeArtefactTakesTheBeatsStrictlyInside) {
   EXPECT_EQ(marks[0].nStart, 2000 - 32);
   EXPECT_EQ(marks[0].nDur, 4000 - 64 - (2000 - 32));
   EXPECT_TRUE(doc.IsModified());
-  EXPECT_EQ(strip.refreshDelays, std::vector<int>{8000});
+  EXPECT_EQ(BeatEdits(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{8000, 0}}));
 
   doc.UnmarkRangeArtefact(1000, 3000);
   EXPECT_EQ(doc.m_listQRS[1].nFlags, 0);
@@ -115,9 +121,10 @@ TEST_F(Edit, DeletingABeatJoinsItsNeighboursIntervals) {
   EXPECT_EQ(doc.m_listQRS[2].nRR, 1000);
   EXPECT_EQ(doc.m_listQRS[1].nRRNext, 1000);
   EXPECT_TRUE(doc.IsModified());
-  EXPECT_EQ(strip.builds, 1);
-  EXPECT_EQ(strip.refreshDelays, std::vector<int>{3000});
-  EXPECT_EQ(h.frame.templateEdits.size(), 1u);
+  EXPECT_EQ(BeatEdits(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{3000, kBeatsRemoved}}));
+  const auto templates = view.Received(UWM_TEMPLATES_EDITED);
+  ASSERT_EQ(templates.size(), 1u);
+  EXPECT_EQ(templates[0].wParam, doc.m_nShabSel);
 }
 
 TEST_F(Edit, DeletionEdgesAndRuns) {
@@ -168,5 +175,5 @@ TEST_F(Edit, ListArtefactClearsOnlyAnUnlistedPrematureFollower) {
   const auto marks = MarksOf(MarkType::Artefact);
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_EQ(marks[0].nStart, 768);
-  EXPECT_EQ(strip.refreshDelays, std::vector<int>{8});
+  EXPECT_EQ(BeatEdits(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{8, 0}}));
 }

@@ -131,7 +131,7 @@ TEST(DocOpen, ShortRecordStaysOpenWithoutMapping) {
   EXPECT_TRUE(h.doc->OnOpenDocument(dir / "short.kx7"));
   EXPECT_FALSE(h.doc->HasRecord());
   EXPECT_EQ(h.doc->m_nSamples, 0);
-  EXPECT_EQ(h.frame.tabsDisabled, 1);
+  EXPECT_EQ(h.frame.shortRecords, 1);
   ASSERT_EQ(h.prompt.messages.size(), 1u);
   EXPECT_NE(h.prompt.messages[0].text.find("меньше пяти секунд"), std::string::npos);
   SampleIndex pos = 0, width = 100;

@@ -108,26 +108,27 @@ TEST_F(OpenRecord, FindQrsAtPosGivesTheFirstBeatAfterThePosition) {
   EXPECT_FALSE(h.doc->FindQrsAtPos());
 }
 
-TEST_F(OpenRecord, ArtefactCommandWidensTheStripSelection) {
+TEST_F(OpenRecord, ArtefactMarkWidensTheSelection) {
   Open(100000);
-  FakeView strip(true);
-  h.frame.mainStrip = &strip;
-  EXPECT_TRUE(h.doc->OnCommand(ID_MARK_ARTEFACT));
-  EXPECT_TRUE(strip.commands.empty());  // nothing selected
-
-  strip.selection = Mark(1, 1000, 500);  // a dragged range
-  h.doc->OnCommand(ID_MARK_ARTEFACT);
-  ASSERT_EQ(strip.commands, std::vector<int>{32847});
-  EXPECT_EQ(strip.pending.nStart, 998);
-  EXPECT_EQ(strip.pending.nDur, 506);
-  EXPECT_EQ(strip.pending.nType, 1);
-
-  strip.selection = Mark(10, 1000, 500);  // a picked mark of a duration row
-  h.doc->OnCommand(ID_MARK_ARTEFACT);
-  EXPECT_EQ(strip.commands.size(), 1u);
-  strip.selection = Mark(3, 1000, 500);  // a bookmark: its row counts events
-  h.doc->OnCommand(ID_MARK_ARTEFACT);
-  EXPECT_EQ(strip.commands.size(), 2u);
+  struct Case {
+    int type;
+    bool marked;
+  };
+  const Case cases[] = {
+      {kSelectionNone, false},
+      {kSelectionRange, true},    // a dragged range
+      {MarkType::Bookmark, true},  // a picked mark whose row counts events
+      {10, false},                // a picked mark of a duration row
+      {kMarkTypeCount, false},    // no such type
+  };
+  for (const Case& c : cases) {
+    const std::optional<MarkRecord> pending = h.doc->ArtefactMarkFor(Mark(c.type, 1000, 500));
+    ASSERT_EQ(pending.has_value(), c.marked) << c.type;
+    if (!pending) continue;
+    EXPECT_EQ(pending->nStart, 998) << c.type;
+    EXPECT_EQ(pending->nDur, 506) << c.type;
+    EXPECT_EQ(pending->nType, kSelectionRange) << c.type;
+  }
 }
 
 TEST_F(OpenRecord, ExtremeCommandsMoveToTheStoredExtreme) {
@@ -140,17 +141,18 @@ TEST_F(OpenRecord, ExtremeCommandsMoveToTheStoredExtreme) {
   } summary;
   Open(100000);
   h.doc->SetAnalysis(&summary);
-  FakeView strip(true), other;
-  h.doc->AddView(&other);
-  h.doc->AddView(&strip);
+  FakeView view;
+  h.doc->AddView(&view);
   EXPECT_TRUE(h.doc->OnCommand(ID_MAX_HR));
   EXPECT_EQ(summary.calls, 1);
   EXPECT_EQ(h.doc->m_nCurPos, 30000);
-  EXPECT_EQ(other.received.back().wParam, 30000);
-  EXPECT_EQ(strip.selection.nType, 1);
-  EXPECT_EQ(strip.selection.nStart, 29800);
-  EXPECT_EQ(strip.selection.nDur, 5200);
-  EXPECT_EQ(strip.repaints, 1);
+  // The position first, then the range the strips select.
+  ASSERT_EQ(view.received.size(), 2u);
+  EXPECT_EQ(view.received[0].code, UWM_POSITION);
+  EXPECT_EQ(view.received[0].wParam, 30000);
+  EXPECT_EQ(view.received[1].code, UWM_SELECT_RANGE);
+  EXPECT_EQ(view.received[1].wParam, 29800);
+  EXPECT_EQ(view.received[1].lParam, 5200);
 }
 
 TEST_F(OpenRecord, FilterCommandsFlipTheirFlagAndTellTheViews) {

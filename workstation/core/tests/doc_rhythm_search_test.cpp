@@ -65,6 +65,8 @@ TEST(SearchParasystole, MarksARunOnOneBaseWithVaryingCoupling) {
   const std::vector<std::int32_t> ectopic = {1050, 2550, 4050, 7050, 8550, 10050};
   doc.m_listQRS = WithEctopics(ectopic, 21000);
   doc.m_listMarks = {Mark(MarkType::Other, 100, 5), Mark(MarkType::Bookmark, 50, 5)};
+  FakeView view;
+  doc.AddView(&view);
   doc.SearchParasystole();
   const auto marks = Others(doc);
   ASSERT_EQ(marks.size(), 1u);
@@ -84,7 +86,7 @@ TEST(SearchParasystole, MarksARunOnOneBaseWithVaryingCoupling) {
   const std::vector<MarkRecord> first = doc.m_listMarks;
   doc.SearchParasystole();
   EXPECT_EQ(doc.m_listMarks, first);
-  EXPECT_EQ(h.frame.zebraRebuilds, 2);
+  EXPECT_EQ(view.Received(UWM_MARKS_CHANGED).size(), 2u);
 }
 
 TEST(SearchParasystole, ShortBasesFewBeatsAndSteadyCouplingAreNotMarked) {

@@ -102,12 +102,13 @@ TEST_F(Cut, StartCutMovesTheRecordStartAndEmptiesTheAnalysis) {
   EXPECT_EQ(h.frame.stops, 1);
   EXPECT_EQ(h.DispatchCalcRequests(), 1);
   EXPECT_TRUE(doc.IsModified());
-  EXPECT_EQ(h.frame.patientFormRefreshes, 1);
-  EXPECT_EQ(h.frame.rulerRepaints, 1);
+  EXPECT_EQ(view.Received(UWM_PATIENT_CHANGED).size(), 1u);
   EXPECT_EQ(doc.m_nCurPos, 0);
-  ASSERT_GE(view.received.size(), 2u);
-  EXPECT_EQ(view.received[view.received.size() - 2].lParam, kPositionAfterOpen);
-  EXPECT_EQ(view.received.back().wParam, 0);
+  // The views take the new length as after an open, then the position.
+  const auto positions = view.Received(UWM_POSITION);
+  ASSERT_GE(positions.size(), 2u);
+  EXPECT_EQ(positions[positions.size() - 2].lParam, kPositionAfterOpen);
+  EXPECT_EQ(positions.back().wParam, 0);
 }
 
 TEST_F(Cut, StartCutAtZeroKeepsTheFramesButStartsAfresh) {
@@ -137,7 +138,7 @@ TEST_F(Cut, EndCutTrimsBeatsMarksAndMeasurements) {
   EXPECT_EQ(doc.m_nSamples, 24000);
   EXPECT_EQ(doc.m_nDuration, 60);
   EXPECT_EQ(doc.m_nCurPos, 24000);
-  EXPECT_EQ(view.received.back().wParam, 24000);
+  EXPECT_EQ(view.Received(UWM_POSITION).back().wParam, 24000);
   ASSERT_EQ(doc.m_listQRS.size(), 2u);
   EXPECT_EQ(doc.m_listQRS.back().nPos, 24000);
   ASSERT_EQ(doc.m_listMarks.size(), 2u);
@@ -148,6 +149,7 @@ TEST_F(Cut, EndCutTrimsBeatsMarksAndMeasurements) {
   EXPECT_EQ(doc.m_bADDone, 0);
   EXPECT_EQ(h.frame.refreshes, std::vector<int>{0});
   EXPECT_EQ(h.frame.classifierTabs, 1);
+  EXPECT_EQ(view.Received(UWM_PATIENT_CHANGED).size(), 1u);
   // No calculation was running: none is started.
   EXPECT_EQ(h.DispatchCalcRequests(), 0);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
 
@@ -79,22 +80,14 @@ class FakeFrame : public IDocumentFrame {
   bool CalculationRunning() const override { return calculating; }
   bool LiveCheckRunning() const override { return liveCheck; }
   bool RecorderLinkBusy() const override { return linkBusy; }
-  void DisableAnalysisTabs() override { ++tabsDisabled; }
-  void ApplyLayoutAfterOpen(bool bpTab, bool) override { bpTabEnabled = bpTab; }
-  IStripView* MainStripView() override { return mainStrip; }
-  void RebuildClassifierZebra() override { ++zebraRebuilds; }
-  void TemplatesEdited(int selected) override { templateEdits.push_back(selected); }
-  void RepaintTimeRuler() override { ++rulerRepaints; }
-  void RefreshPatientForm() override { ++patientFormRefreshes; }
+  void ShortRecordOpened() override { ++shortRecords; }
+  void RecordOpened(bool bloodPressure, bool) override { bpTabEnabled = bloodPressure; }
   void ActivateClassifierTab() override { ++classifierTabs; }
   void PositionTyped() override { ++positionsTyped; }
 
-  int stops = 0, tabsDisabled = 0, zebraRebuilds = 0, rulerRepaints = 0, patientFormRefreshes = 0;
-  int classifierTabs = 0, positionsTyped = 0;
-  std::vector<int> templateEdits;
+  int stops = 0, shortRecords = 0, classifierTabs = 0, positionsTyped = 0;
   std::vector<int> refreshes;
   bool calculating = false, liveCheck = false, linkBusy = false, bpTabEnabled = false;
-  IStripView* mainStrip = nullptr;
 };
 
 class FakeReport : public IReportStore {
@@ -108,30 +101,22 @@ class FakeReport : public IReportStore {
   std::optional<std::vector<std::uint8_t>> toStore;
 };
 
-class FakeView : public IDocumentView, public IStripView {
+// A view that records the document's notices.
+class FakeView : public IDocumentView {
  public:
-  explicit FakeView(bool strip = false) : m_strip(strip) {}
   std::int64_t OnDocumentMessage(std::uint32_t code, std::int64_t w, std::int64_t l) override {
     received.push_back({code, w, l, 0, 0});
     return 0;
   }
-  IStripView* AsStripView() override { return m_strip ? this : nullptr; }
-  MarkRecord Selection() const override { return selection; }
-  void SetSelection(const MarkRecord& s) override { selection = s; }
-  void SetPendingMark(const MarkRecord& p) override { pending = p; }
-  void OnCommand(int id) override { commands.push_back(id); }
-  void Repaint() override { ++repaints; }
-  void BuildStrip() override { ++builds; }
-  void StartDeferredRefresh(int delayMs) override { refreshDelays.push_back(delayMs); }
+  // The notices of `code`, in order.
+  std::vector<platform::WindowMessage> Received(std::uint32_t code) const {
+    std::vector<platform::WindowMessage> out;
+    for (const platform::WindowMessage& m : received)
+      if (m.code == code) out.push_back(m);
+    return out;
+  }
 
   std::vector<platform::WindowMessage> received;
-  MarkRecord selection, pending;
-  std::vector<int> commands;
-  std::vector<int> refreshDelays;
-  int repaints = 0, builds = 0;
-
- private:
-  bool m_strip;
 };
 
 // A document with recording fakes and no profile.

@@ -139,8 +139,9 @@ platform::gui::Picture DrawTrendPage(const CQuorvelDoc& doc, int selector) {
 // The record counts as viewed once its report is made or printed.
 void CQuorvelView::MarkViewed() {
   if (m_doc.m_patient.Anamnesis() != kNotViewed) return;
+  // The patient form reads the document's patient when it is shown.
   m_doc.m_patient.SetAnamnesis("");
-  if (m_doc.Frame()) m_doc.Frame()->RefreshPatientForm();
+  m_doc.SetModifiedFlag();
 }
 
 void CQuorvelView::RunStep(const report::ReportStep& step) {

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "workstation/core/document_frame.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/report/rtf_reader.h"
 #include "workstation/report/rtf_writer.h"
@@ -209,7 +210,12 @@ void CQuorvelView::OnGoToSelected() {
     if (!pic || pic->recordPos < 0) return;
     m_doc.m_nCurPos = std::min<std::int64_t>(pic->recordPos, std::max<std::int64_t>(0, m_doc.m_nSamples - 1));
     m_doc.SyncViews();
-    if (m_doc.Frame()) m_doc.Frame()->PositionTyped();
+    // The frame shows the record there (it leaves the report tab).
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+      if (auto* frame = dynamic_cast<IDocumentFrame*>(w)) {
+        frame->PositionTyped();
+        break;
+      }
     return;
   }
   if (length >= 8 && length <= 63) {

@@ -182,9 +182,9 @@ TEST_F(StripModelTest, CaliperReadoutAndDraggedRange) {
   EXPECT_EQ(model->CaliperReadout().first, 39 * 250 / 39);
   // 5 pixels are 20 frames at 25 mm/s: no selection; 6 pixels are more.
   EXPECT_FALSE(model->SelectDraggedRange(200, 205));
-  EXPECT_EQ(model->m_sel.nType, IStripView::kSelectionNone);
+  EXPECT_EQ(model->m_sel.nType, kSelectionNone);
   EXPECT_TRUE(model->SelectDraggedRange(206, 200));
-  EXPECT_EQ(model->m_sel.nType, IStripView::kSelectionRange);
+  EXPECT_EQ(model->m_sel.nType, kSelectionRange);
   EXPECT_EQ(model->m_sel.nStart, model->SampleAtX(200));
   EXPECT_EQ(model->m_sel.nDur, model->SampleAtX(206) - model->SampleAtX(200));
 }

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "view_test_support.h"
+#include "workstation/core/doc_messages.h"
 #include "workstation/views/strip_host.h"
 #include "workstation/views/time_ruler.h"
 #include "workstation/views/view_lenta.h"
@@ -58,25 +59,25 @@ TEST_F(StripInputTest, CalibrationPulseTogglesItsLead) {
   // The bottom of the label column toggles the QRS panel.
   QTest::mouseClick(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, strip->m_nHeight - 5));
   EXPECT_EQ(host.infoToggles, 1);
-  EXPECT_EQ(strip->Selection().nType, IStripView::kSelectionNone);
+  EXPECT_EQ(strip->Selection().nType, kSelectionNone);
 }
 
 TEST_F(StripInputTest, DragSelectsARangeAndAShortDragSelectsNothing) {
   QTest::mousePress(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 120));
   QTest::mouseMove(strip.get(), QPoint(303, 120));
   QTest::mouseRelease(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(303, 120));
-  EXPECT_EQ(strip->Selection().nType, IStripView::kSelectionNone);
+  EXPECT_EQ(strip->Selection().nType, kSelectionNone);
   QTest::mousePress(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 120));
   QTest::mouseMove(strip.get(), QPoint(450, 160));
   QTest::mouseRelease(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(450, 160));
   const MarkRecord sel = strip->Selection();
-  EXPECT_EQ(sel.nType, IStripView::kSelectionRange);
+  EXPECT_EQ(sel.nType, kSelectionRange);
   EXPECT_EQ(sel.nStart, strip->Model().SampleAtX(300));
   EXPECT_EQ(sel.nDur, strip->Model().SampleAtX(450) - strip->Model().SampleAtX(300));
   // A new position clears it.
   doc->m_nCurPos = 30000;
   doc->SyncViews();
-  EXPECT_EQ(strip->Selection().nType, IStripView::kSelectionNone);
+  EXPECT_EQ(strip->Selection().nType, kSelectionNone);
 }
 
 TEST_F(StripInputTest, DoubleClickPicksTheMarkUnderThePointer) {
@@ -121,9 +122,34 @@ TEST_F(StripInputTest, DeferredRefreshTimerFiresOnce) {
   EXPECT_FALSE(strip->TimerRunning(CViewLenta::IDT_DEFERRED_REFRESH));
 }
 
-TEST_F(StripInputTest, BarCommandsComeThroughTheStripInterface) {
-  IStripView* view = strip->AsStripView();
-  ASSERT_NE(view, nullptr);
+TEST_F(StripInputTest, FollowsTheDocumentsEditsAndSelections) {
+  // An edit of the beats restarts the deferred refresh with its delay.
+  doc->MarkRangeArtefact(10000, 2000);
+  EXPECT_TRUE(strip->TimerRunning(CViewLenta::IDT_DEFERRED_REFRESH));
+  QTest::qWait(20);
+  EXPECT_TRUE(host.refreshes.empty());  // 8 s
+  // Deleted beats leave the strip's picture at once.
+  const std::size_t shown = strip->Model().m_listVisQrs.size();
+  ASSERT_GT(shown, 2u);
+  std::vector<std::size_t> all;
+  for (std::size_t i = 0; i + 1 < doc->m_listQRS.size(); ++i) all.push_back(i);
+  doc->DeleteQrsList(all);
+  EXPECT_LT(strip->Model().m_listVisQrs.size(), shown);
+
+  // A jump to an extreme selects its range.
+  doc->SendToViews(UWM_SELECT_RANGE, 19000, 800);
+  EXPECT_EQ(strip->Selection().nType, kSelectionRange);
+  EXPECT_EQ(strip->Selection().nStart, 19000);
+  EXPECT_EQ(strip->Selection().nDur, 800);
+  // The artefact command sets the widened selection as the pending mark.
+  strip->OnCommand(ID_MARK_ARTEFACT);
+  EXPECT_EQ(strip->Model().m_pending.nStart, 18998);
+  EXPECT_EQ(strip->Model().m_pending.nDur, 806);
+  EXPECT_EQ(strip->Model().m_bNoPending, 0);
+}
+
+TEST_F(StripInputTest, BarCommandsComeThroughTheStripCommand) {
+  CViewLenta* view = strip.get();
   view->OnCommand(StripCommand::AmplUp);
   EXPECT_EQ(strip->Model().m_nAmpl, 2);
   EXPECT_EQ(strip->m_nPxPerMv, strip->m_nCellH);
