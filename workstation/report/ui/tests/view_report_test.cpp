@@ -13,7 +13,9 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -184,6 +186,26 @@ TEST_F(ReportView, SavedReportReopensWithTextTablesAndPicturePositions) {
   CQuorvelView damaged(s_record->Doc());
   EXPECT_FALSE(damaged.LoadReport(cut));
   EXPECT_TRUE(damaged.document()->toPlainText().startsWith("ОТЧЕТ О ПРОВЕДЕНИИ"));
+}
+
+TEST_F(ReportView, DamagedReportFileIsKeptAsideAndTheReportBuiltAnew) {
+  CQuorvelDoc& doc = s_record->Doc();
+  const std::filesystem::path path = s_record->Path();
+  ASSERT_TRUE(doc.OnSaveDocument(path));  // the analysis beside the record
+  const std::filesystem::path rep = std::filesystem::path(path).replace_extension("rep");
+  const std::string garbage = "{\\rtf1\\ansi {\\b half a report";
+  std::ofstream(rep, std::ios::binary) << garbage;
+
+  CQuorvelView view(doc);
+  ASSERT_TRUE(doc.OnOpenDocument(path));
+  QApplication::processEvents();
+  EXPECT_TRUE(view.document()->toPlainText().startsWith("ОТЧЕТ О ПРОВЕДЕНИИ"));
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  std::ifstream kept(rep.string() + ".damaged", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
+  std::ifstream saved(rep, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(saved), {}};
+  EXPECT_FALSE(report::ReadRtf(text).damaged);
 }
 
 TEST_F(ReportView, LibreOfficeOpensTheSavedReport) {
