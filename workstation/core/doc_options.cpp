@@ -2,6 +2,7 @@
 // binary value taken only at its exact size.
 
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/core/text_catalogue.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ void CQuorvelDoc::LoadOptions() {
 void CQuorvelDoc::SaveOptions() const {
   platform::Profile* p = m_services.profile;
   if (!p) return;
+  // The interface language chosen in this run is the one of the next start.
+  p->WriteInt(kOptions, "Language", TheTextCatalogue().Language());
   p->WriteInt(kOptions, "ChildMode", m_bChildMode);
   WriteBlock(*p, "theAdNorm", theAdNorm);
   WriteBlock(*p, "theRROpt", theRROpt);

@@ -343,6 +343,7 @@ class CQuorvelDoc {
   int m_nLanguage = 0;
   int m_bChildMode = 0;
   int m_nAgeGroup = kAdultAgeGroup;
+  HrNormTable m_hrNormAge = DefaultHrNormTable();  // children's rate rows; 17 = adults
 
  private:
   MsgResult ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
@@ -388,6 +389,7 @@ class CQuorvelDoc {
   // Side files that exist but could not be read at open, with the reason:
   // the document never writes over them.
   std::vector<std::pair<std::filesystem::path, std::string>> m_unreadableFiles;
+  std::vector<std::string> m_unreadableNotes;  // not yet told
   std::uint64_t m_nRecordFileSize = 0;  // at open, for the side-file size limits
 };
 

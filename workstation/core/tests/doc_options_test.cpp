@@ -5,6 +5,7 @@
 
 #include "record_fixtures.h"
 #include "workstation/core/lead_names.h"
+#include "workstation/core/text_catalogue.h"
 
 using namespace fixtures;
 
@@ -78,4 +79,23 @@ TEST(DocOptions, DestroyedDocumentWritesItsSettingsBack) {
   auto again = MakeDoc(locks, profile);
   EXPECT_EQ(again->m_nOtvShow, (std::array<std::int32_t, 3>{0, 1, 1}));
   EXPECT_EQ(again->theSTOpt.nElevation[1], 150);
+}
+
+TEST(DocOptions, TheChosenLanguageIsSavedForTheNextStart) {
+  TempDir dir;
+  platform::Profile profile(dir / "profile.ini");
+  SharedLocks locks;
+  TextCatalogue& catalogue = TheTextCatalogue();
+  const int before = catalogue.Language();
+  {
+    auto doc = MakeDoc(locks, profile);
+    catalogue.SetLanguage(1);
+  }
+  EXPECT_EQ(profile.GetInt("Options", "Language", -1), 1);
+  {
+    auto doc = MakeDoc(locks, profile);
+    catalogue.SetLanguage(0);
+  }
+  EXPECT_EQ(profile.GetInt("Options", "Language", -1), 0);
+  catalogue.SetLanguage(before);
 }
