@@ -289,7 +289,7 @@ void CMainFrame::CreateMenus() {
   report->addAction(newPage);
 
   QMenu* view = menuBar()->addMenu(Tr("&Вид"));
-  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888});
+  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888, 0, 33955});
 
   QMenu* settings = menuBar()->addMenu(Tr("&Настройки"));
   add(settings, {32801, 32798, 32802, 32799, 32800, 0, 32803, 32804, 33998, 0});
