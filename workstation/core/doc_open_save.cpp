@@ -283,7 +283,9 @@ void CQuorvelDoc::LoadSideFiles() {
   m_strAdfPath = SidePath("adf").string();
 
   if (m_services.report) {
-    if (auto rep = ReadSideFile(SidePath("rep"), kMaxReportBytes)) m_services.report->LoadReport(*rep);
+    const fs::path repPath = SidePath("rep");
+    if (auto rep = ReadSideFile(repPath, kMaxReportBytes); rep && !m_services.report->LoadReport(*rep))
+      NoteSideFileProblem(repPath, "отчет поврежден, сформируйте его заново");
   }
 
   const fs::path z2Path = SidePath("z2");

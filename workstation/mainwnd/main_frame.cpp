@@ -30,6 +30,8 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/report/ui/font_toolbar.h"
+#include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_lenta.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +98,7 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   CreateMenus();
   CreateBars();
   OnCreateClient();
+  if (CQuorvelView* report = ReportView()) new CFontToolBar(m_wndResBar, report);
 
   // Folders (the current directory stays where it is).
   const RecordFolders folders = ResolveRecordFolders(*m_services.profile, m_services.programFolder);
@@ -213,6 +216,18 @@ void CMainFrame::RegisterCommands() {
       ui.Enable(ready && (id < ID_VENTR_MAX || OnUpdateGoToEctopyMax(*m_pDoc, id)));
     });
   }
+  // The report's commands go to the report view.
+  for (int id : {ID_BUILD_REPORT, ID_INSERT_NEW_PAGE, ID_GO_TO_SELECTED, ID_REPORT_SETTINGS, ID_FILE_PRINT_DIRECT, 57635,
+                 57634, 57637}) {
+    OnCommandId(id, [this, id] { SendToReportView(id); });
+    OnUpdateId(id, [this, id](gui::CommandUi& ui) {
+      CQuorvelView* v = ReportView();
+      if (!v) return ui.Enable(false);
+      if (id == ID_GO_TO_SELECTED) return ui.Enable(v->textCursor().hasSelection());
+      const bool needsRecord = id == ID_BUILD_REPORT || (id >= 57607 && id <= 57609);
+      ui.Enable(!needsRecord || (m_pDoc->HasRecord() && !CalculationRunning()));
+    });
+  }
   for (int id = ID_FILE_MRU_FIRST; id < ID_FILE_MRU_FIRST + 12; ++id) {
     OnCommandId(id, [this, id] {
       if (!m_services.recent) return;
@@ -266,9 +281,15 @@ void CMainFrame::CreateMenus() {
 
   QMenu* report = menuBar()->addMenu(Tr("&Отчет"));
   add(report, {32793, 33925, 32794, 32796, 32795, 0, 33971, 33974, 33985, 33996, 0, 33997});
+  // The report view's own commands.
+  report->addSeparator();
+  report->addAction(action(ID_BUILD_REPORT));
+  QAction* newPage = action(ID_INSERT_NEW_PAGE);
+  newPage->setShortcut(QKeySequence("Alt+G"));
+  report->addAction(newPage);
 
   QMenu* view = menuBar()->addMenu(Tr("&Вид"));
-  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888});
+  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888, 0, 33955});
 
   QMenu* settings = menuBar()->addMenu(Tr("&Настройки"));
   add(settings, {32801, 32798, 32802, 32799, 32800, 0, 32803, 32804, 33998, 0});
@@ -597,6 +618,25 @@ void CMainFrame::RecordOpened(bool bloodPressure, bool) {
     }
   m_bRhythmRecalcOk = 0;
   m_bSTRecalcOk = 0;
+}
+
+CQuorvelView* CMainFrame::ReportView() const { return qobject_cast<CQuorvelView*>(ObjectWnd(kPaneReport)); }
+
+void CMainFrame::SendToReportView(int commandId) {
+  if (CQuorvelView* v = ReportView()) v->OnCommand(commandId);
+}
+
+void CMainFrame::InsertPicture(const platform::gui::Picture& picture, std::int64_t recordPos) {
+  if (CQuorvelView* v = ReportView()) v->InsertPicture(picture, recordPos);
+}
+void CMainFrame::InsertText(const std::string& utf8) {
+  if (CQuorvelView* v = ReportView()) v->InsertText(utf8);
+}
+void CMainFrame::InsertRtf(const std::string& rtf) {
+  if (CQuorvelView* v = ReportView()) v->InsertRtf(rtf);
+}
+void CMainFrame::InsertPageBreak() {
+  if (CQuorvelView* v = ReportView()) v->InsertPageBreak();
 }
 
 void CMainFrame::RebuildClassifierZebra() {

@@ -105,7 +105,9 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
   if (!record.empty()) {
     if (!OpenDocumentFile(record)) return !print;
     if (print) {
-      m_pFrame->Router().Execute(ID_FILE_PRINT);
+      // Printed without a dialog (to a PDF beside the record when the
+      // machine has no printer).
+      m_pFrame->Router().Execute(ID_FILE_PRINT_DIRECT);
       return false;
     }
   }

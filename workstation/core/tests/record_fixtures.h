@@ -92,7 +92,10 @@ class FakeFrame : public IDocumentFrame {
 
 class FakeReport : public IReportStore {
  public:
-  void LoadReport(std::span<const std::uint8_t> bytes) override { loaded.assign(bytes.begin(), bytes.end()); }
+  bool LoadReport(std::span<const std::uint8_t> bytes) override {
+    loaded.assign(bytes.begin(), bytes.end());
+    return true;
+  }
   std::optional<std::vector<std::uint8_t>> StoreReport() override { return toStore; }
   std::vector<std::uint8_t> loaded;
   std::optional<std::vector<std::uint8_t>> toStore;

@@ -170,10 +170,8 @@ TEST(MainFrame, ARecordThatShrinksUnderTheCalculationStopsItWithAMessage) {
     ASSERT_TRUE(s.app->OpenDocumentFile(record));
     // Before the posted start runs: the first minute stays.
     ASSERT_EQ(::truncate(record.c_str(), off_t(kRecordHeaderSize + 400 * 60 * 6)), 0);
-    // The calculation can start, meet the cut and end within one pass of
-    // the event loop, so wait for its message rather than for its start.
-    ASSERT_TRUE(WaitUntil([&] { return !answers.asked.empty(); }));
-    ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
+    // The run is short: it may start and stop between two looks.
+    ASSERT_TRUE(WaitUntil([&] { return !answers.asked.empty() && CalcIdle(f); }));
     EXPECT_NE(answers.asked.back().text.find("изменился на диске"), std::string::npos);
     EXPECT_FALSE(f.CalculationRunning());
     EXPECT_FALSE(f.Document().m_listQRS.empty());
