@@ -131,6 +131,8 @@ class CQuorvelDoc {
   const std::vector<IDocumentView*>& Views() const { return m_views; }
   SharedLocks& Locks() { return *m_services.locks; }
   IUserPrompt* Prompt() const { return m_services.prompt; }
+  // The profile the document was given (nullptr: none).
+  platform::Profile* ProfileStore() const { return m_services.profile; }
 
   // --- Open, save, close.
   bool OnOpenDocument(const std::filesystem::path& path);

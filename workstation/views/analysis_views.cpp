@@ -3,6 +3,7 @@
 #include "workstation/views/view_registry.h"
 #include "workstation/views/view_time.h"
 #include "workstation/views/view_zebra.h"
+#include "workstation/views/view_zebra_hrv.h"
 
 void RegisterAnalysisViews(ViewRegistry& registry) {
   registry.Register("CViewLenta", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
@@ -22,6 +23,11 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewZebra2", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewZebra2(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewZebraH", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewZebraH(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });

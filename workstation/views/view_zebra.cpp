@@ -101,20 +101,18 @@ void CViewZebra2::Rebuild() {
   update();
 }
 
-void CViewZebra2::RefreshImages() {
-  for (int t = 0; t < kMarkTypeCount; ++t) {
-    QImage& image = m_rowImages[t];
-    if (image.isNull()) image = QImage(CZebraModel::kBitmapW, CZebraModel::kBitmapH, QImage::Format_RGB32);
-    const auto& row = m_model.Row(t);
-    for (int y = 0; y < CZebraModel::kBitmapH; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      const ScaleColour* src = row.data() + std::size_t(y) * CZebraModel::kBitmapW;
-      for (int x = 0; x < CZebraModel::kBitmapW; ++x) {
-        const ScaleColour c = src[x];
-        line[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-      }
-    }
+void CopyScaleImage(const std::vector<ScaleColour>& pixels, int w, int h, QImage& image) {
+  if (image.size() != QSize(w, h) || image.format() != QImage::Format_RGB32) image = QImage(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const ScaleColour* src = pixels.data() + std::size_t(y) * w;
+    for (int x = 0; x < w; ++x) line[x] = qRgb(src[x] & 0xFF, (src[x] >> 8) & 0xFF, (src[x] >> 16) & 0xFF);
   }
+}
+
+void CViewZebra2::RefreshImages() {
+  for (int t = 0; t < kMarkTypeCount; ++t)
+    CopyScaleImage(m_model.Row(t), CZebraModel::kBitmapW, CZebraModel::kBitmapH, m_rowImages[t]);
 }
 
 void CViewZebra2::Relayout() {

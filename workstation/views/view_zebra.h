@@ -10,10 +10,15 @@
 #include <QImage>
 
 #include <array>
+#include <vector>
 
 #include "workstation/core/document_view.h"
 #include "workstation/views/view_base.h"
 #include "workstation/views/zebra_model.h"
+
+// Copies a picture of w x h scale colours (0x00BBGGRR) into `image`
+// (made RGB32 of that size when it is not).
+void CopyScaleImage(const std::vector<ScaleColour>& pixels, int w, int h, QImage& image);
 
 // Commands of the view's context menu.
 inline constexpr int ID_ZEBRA_EXPAND_ALL = 32890;
