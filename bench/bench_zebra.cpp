@@ -2,7 +2,8 @@
 // Rebuilding the 45 rows of the classifier zebra of a generated, calculated
 // 24-hour record carrying 5,000 marks over every mark type, at a data area
 // of 1920 pixels: the count table, the row pictures, the activity and
-// heart-rate rows and the heart-rate curves. Target: under 10 ms.
+// heart-rate rows and the heart-rate curves; and the HRV zebra's bands and
+// spectrogram of the same record. Target: under 10 ms each.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 
 #include "tools/viewshot/analysed_record.h"
+#include "workstation/analysis/document_hrv.h"
+#include "workstation/views/hrv_zebra_model.h"
 #include "workstation/views/zebra_model.h"
 
 namespace {
@@ -60,6 +63,19 @@ void BM_ClassifierZebraRebuild24h(benchmark::State& state) {
   state.counters["marks"] = static_cast<double>(doc.m_listMarks.size());
 }
 
+void BM_HrvZebraRebuild24h(benchmark::State& state) {
+  App();
+  CQuorvelDoc& doc = Record24h().Doc();
+  EnsureHrv5Min(doc);
+  CHrvZebraModel model(&doc);
+  for (auto _ : state) {
+    model.Rebuild(static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(model.Spectrum().data());
+  }
+  state.counters["segments"] = model.Segments();
+}
+
 }  // namespace
 
+BENCHMARK(BM_HrvZebraRebuild24h)->Arg(1920)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassifierZebraRebuild24h)->Arg(1920)->Unit(benchmark::kMillisecond);

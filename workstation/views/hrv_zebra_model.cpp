@@ -107,10 +107,11 @@ void CHrvZebraModel::Rebuild(int drawW, ScaleColour window) {
   if (segments > 0) {
     const HrvResults& hrv = *m_pDoc->m_hrv;
     const ColorPalette& scale = m_palettes[kPeriodogramRow];
+    std::array<ScaleColour, 127> column{};
     for (int s = 0; s < segments; ++s) {
+      for (int k = 1; k <= 126; ++k) column[k] = ColourScaleValue(scale, MulDiv(hrv.spectrum[s][k], 256, 3000));
       span(s * kSegment, (s + 1) * kSegment, [&](int x) {
-        for (int k = 1; k <= 126; ++k)
-          m_spectrum[std::size_t(127 - k) * kBitmapW + x] = ColourScaleValue(scale, MulDiv(hrv.spectrum[s][k], 256, 3000));
+        for (int k = 1; k <= 126; ++k) m_spectrum[std::size_t(127 - k) * kBitmapW + x] = column[k];
       });
     }
   }
