@@ -133,6 +133,7 @@ class CQuorvelDoc {
   IUserPrompt* Prompt() const { return m_services.prompt; }
   // The profile the document was given (nullptr: none).
   platform::Profile* ProfileStore() const { return m_services.profile; }
+  IDocumentFrame* Frame() const { return m_services.frame; }
 
   // --- Open, save, close.
   bool OnOpenDocument(const std::filesystem::path& path);

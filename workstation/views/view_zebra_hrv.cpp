@@ -11,7 +11,10 @@
 
 #include "platform/arith.h"
 #include "platform/gui/commands.h"
+#include "workstation/analysis/document_hrv.h"
+#include "workstation/analysis/hrv_results.h"
 #include "workstation/analysis/trend_hrv.h"
+#include "workstation/core/document_frame.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/views/pane_frame_interface.h"
@@ -70,6 +73,19 @@ void CViewZebraH::SendHrvData(std::int64_t wParam, std::int64_t lParam) {
       pane->OnPaneMessage(kHrvDataMessage, wParam, lParam);
       return;
     }
+}
+
+void CViewZebraH::EnsureResults() {
+  if (!m_pDoc || !m_pDoc->HasRecord() || m_pDoc->m_listQRS.empty()) return;
+  if (m_pDoc->m_hrv && m_pDoc->m_hrv->bComputed) return;
+  if (m_pDoc->Frame() && m_pDoc->Frame()->CalculationRunning()) return;
+  EnsureHrv5Min(*m_pDoc);
+  RebuildBitmaps();
+}
+
+void CViewZebraH::showEvent(QShowEvent* event) {
+  CViewBase00::showEvent(event);
+  EnsureResults();
 }
 
 void CViewZebraH::OnSize(int cx, int cy) {
@@ -223,8 +239,10 @@ std::int64_t CViewZebraH::OnDocumentMessage(std::uint32_t code, std::int64_t, st
       m_nCursor = m_pDoc->m_nCurPos;
     }
     update();
-  } else if (code == UWM_BEATS_ADDED && lParam == 111) {
+  } else if (code == UWM_BEATS_ADDED && lParam == kBeatsEmptied) {
     RebuildBitmaps();
+  } else if (code == UWM_BEATS_EDITED && isVisible()) {
+    EnsureResults();
   }
   return 0;
 }

@@ -46,8 +46,12 @@ class CViewZebraH : public CViewBase00, public IDocumentView, public IPaletteHol
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void OnSize(int cx, int cy) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // Runs the five-minute pass when its results are missing or stale and
+  // no calculation is filling the beat list.
+  void EnsureResults();
   void SetPositionFromX(int x);
   void SendHrvData(std::int64_t wParam, std::int64_t lParam);
   void RefreshImages();
