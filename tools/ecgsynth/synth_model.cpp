@@ -17,7 +17,7 @@ constexpr int kShapeBefore = 120;  // 300 ms (P wave)
 constexpr int kShapeAfter = 240;   // 600 ms (T wave at long R-R)
 constexpr int kShapeLength = kShapeBefore + kShapeAfter;
 
-SampleIndex Frames(double seconds) { return static_cast<SampleIndex>(std::llround(seconds * kRate)); }
+SampleIndex Frames(double seconds) { return static_cast<SampleIndex>(std::llround(seconds * kSampleRate)); }
 
 // Draws the rhythm beat by beat: sinus rhythm with slow rate changes and
 // respiratory arrhythmia, and now and then an event.
@@ -29,7 +29,7 @@ class ScheduleBuilder {
   }
 
   Schedule Build() {
-    const double total = static_cast<double>(m_s.frames) / kRate;
+    const double total = static_cast<double>(m_s.frames) / kSampleRate;
     m_t = 0.6 + Uniform(0.0, 0.3);
     double lastEvent = 0.0;
     while (m_t < total - 1.5) {
@@ -265,7 +265,7 @@ std::unique_ptr<float[]> MakeShape(int cls, bool af, double rr) {
   auto shape = std::make_unique<float[]>(kLeads * kShapeLength);
   for (int l = 0; l < kLeads; ++l) {
     for (int j = 0; j < kShapeLength; ++j) {
-      const double t = static_cast<double>(j - kShapeBefore) / kRate;
+      const double t = static_cast<double>(j - kShapeBefore) / kSampleRate;
       double v = 0.0;
       for (std::size_t b = 0; b < bumps.size(); ++b) {
         // The T wave keeps its sign in every lead; the complex follows the axis.
@@ -307,7 +307,7 @@ void Renderer::AddBeat(const TruthBeat& beat, double rrBefore, SampleIndex begin
                        std::vector<double>& acc) {
   const float* shape = Shapes().Get(beat.cls, beat.af, rrBefore);
   // Respiration modulates the amplitude a little.
-  const double t = static_cast<double>(beat.pos) / kRate;
+  const double t = static_cast<double>(beat.pos) / kSampleRate;
   const double scale = 1.0 + 0.06 * std::sin(kTwoPi * t / 4.0);
   const SampleIndex first = std::max(begin, beat.pos - kShapeBefore);
   const SampleIndex last = std::min(end, beat.pos + kShapeAfter);
@@ -327,7 +327,7 @@ void Renderer::Render(std::span<std::int16_t> frames) {
   const auto& beats = m_schedule.beats;
   while (m_firstBeat < beats.size() && beats[m_firstBeat].pos + kShapeAfter <= begin) ++m_firstBeat;
   for (std::size_t b = m_firstBeat; b < beats.size() && beats[b].pos - kShapeBefore < end; ++b) {
-    const double rr = b > 0 ? static_cast<double>(beats[b].pos - beats[b - 1].pos) / kRate : 0.8;
+    const double rr = b > 0 ? static_cast<double>(beats[b].pos - beats[b - 1].pos) / kSampleRate : 0.8;
     AddBeat(beats[b], rr, begin, end, m_acc);
   }
 
@@ -343,7 +343,7 @@ void Renderer::Render(std::span<std::int16_t> frames) {
     const SampleIndex last = std::min(end, ep.start + ep.length);
     if (ep.kind == EpisodeKind::AF) {
       for (SampleIndex p = first; p < last; ++p) {
-        const double t = static_cast<double>(p) / kRate;
+        const double t = static_cast<double>(p) / kSampleRate;
         const double f = 0.05 * kAdcPerMv * std::sin(kTwoPi * 5.7 * t + 2.0 * std::sin(kTwoPi * 0.3 * t));
         double* out = &m_acc[static_cast<std::size_t>(p - begin) * kLeads];
         out[0] += f;
@@ -369,7 +369,7 @@ void Renderer::Render(std::span<std::int16_t> frames) {
   FastRng noise{m_rng()};
   const double wander = m_options.wanderMv * kAdcPerMv;
   for (SampleIndex p = begin; p < end; ++p) {
-    const double t = static_cast<double>(p) / kRate;
+    const double t = static_cast<double>(p) / kSampleRate;
     const double resp = std::sin(kTwoPi * 0.22 * t);
     const double slow = std::sin(kTwoPi * 0.037 * t + 0.7);
     const double hum = std::sin(kTwoPi * 50.0 * t);
@@ -388,7 +388,7 @@ void Renderer::Render(std::span<std::int16_t> frames) {
 std::vector<std::int16_t> RenderAll(const Schedule& schedule, const Options& options) {
   std::vector<std::int16_t> frames(static_cast<std::size_t>(schedule.frames) * kLeads);
   Renderer r(schedule, options);
-  constexpr std::size_t kChunk = 400 * 60 * kLeads;
+  constexpr std::size_t kChunk = kSampleRate * 60 * kLeads;
   for (std::size_t off = 0; off < frames.size(); off += kChunk)
     r.Render(std::span<std::int16_t>(frames).subspan(off, std::min(kChunk, frames.size() - off)));
   return frames;

@@ -9,7 +9,7 @@ namespace ecgsynth {
 
 bool WriteSynthRecord(const std::filesystem::path& path, const Schedule& schedule, const Options& options,
                       std::int64_t startTime, std::error_code* ec) {
-  constexpr std::int64_t kChunkFrames = 400 * 600;
+  constexpr std::int64_t kChunkFrames = kSampleRate * 600;
   RecordFileSpec spec;
   spec.startTime = startTime;
   RecordFileWriter writer(path);

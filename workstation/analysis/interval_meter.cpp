@@ -41,8 +41,8 @@ void CIntervalMeter::Measure(QrsBeatRecord& r) {
   r.nP = 0;
   const std::int32_t rrBefore = std::max(r.nRR, 0), rrAfter = std::max(r.nRRNext, 0);
   const int expectedMs = static_cast<int>(std::sqrt((double(rrBefore) + rrAfter) * 0.0005) * 430);
-  const int E = expectedMs * 2 / 5;
-  const std::int32_t rrAfterFrames = static_cast<std::int32_t>(std::int64_t(rrAfter) * 2 / 5);
+  const int E = MsToFrames(expectedMs);
+  const std::int32_t rrAfterFrames = static_cast<std::int32_t>(MsToFrames(std::int64_t(rrAfter)));
   int leadMask = 0;
   for (int l = 0; l < 3; ++l)
     if (!(r.nFlags & (1 << l))) leadMask |= 1 << l;
@@ -101,7 +101,7 @@ void CIntervalMeter::Measure(QrsBeatRecord& r) {
 }
 
 void CIntervalMeter::SearchP(QrsBeatRecord& r, SampleIndex fiducial, int leadMask) {
-  const std::int32_t rrFrames = static_cast<std::int32_t>(std::int64_t(std::max(r.nRR, 0)) * 2 / 5);
+  const std::int32_t rrFrames = static_cast<std::int32_t>(MsToFrames(std::int64_t(std::max(r.nRR, 0))));
   const int length = std::min(rrFrames - m_nLastT + 8, kPMaxStretch);
   if (length < kPMinStretch) return;
   // The stretch ends 8 frames before the QRS onset; the energy is summed

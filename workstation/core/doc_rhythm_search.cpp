@@ -108,7 +108,7 @@ void CQuorvelDoc::SearchParasystole() {
       last = q.nPos;
       minCI = std::min(minCI, d);
       maxCI = std::max(maxCI, d);
-      const auto interval = static_cast<std::int32_t>((q.nPos - prev) * 5 / 2);
+      const auto interval = static_cast<std::int32_t>(FramesToMs(q.nPos - prev));
       prev = q.nPos;
       if (k == 2) {
         base = interval;
@@ -153,7 +153,7 @@ void CQuorvelDoc::SearchRRJumps() {
       if (excluded) {
         c = 0;
       } else if (c >= 4 && marks < kMaxJumpMarks && d > m_nRRJumpSens + s / 3) {
-        const std::int32_t dur = d * 2 / 5;
+        const std::int32_t dur = MsToFrames(d);
         const SampleIndex start = q.nPos - dur;
         if (d > r[9]) {
           r[9] = d;

@@ -155,7 +155,7 @@ TEST(DocumentAnalysis, RateSummaryFindsTheExtremesTheCommandsGoTo) {
     QrsBeatRecord b = Beat(pos, 0);
     b.nRR = i >= 40 && i < 52 ? 500 : (i >= 70 && i < 82 ? 1200 : 800);
     b.nHR = 60000 / b.nRR;
-    pos += b.nRR * 2 / 5;
+    pos += MsToFrames(b.nRR);
     b.nPos = pos;
     doc.m_listQRS.push_back(b);
   }

@@ -40,7 +40,7 @@ struct Strip {
   QrsBeatRecord Record(int i, int rrFrames) const {
     QrsBeatRecord r;
     r.nPos = static_cast<std::int32_t>(onsets[static_cast<std::size_t>(i)] + CIntervalMeter::kFiducialOffset);
-    r.nRR = r.nRRNext = rrFrames * 5 / 2;
+    r.nRR = r.nRRNext = FramesToMs(rrFrames);
     r.nWidth = 36;
     return r;
   }

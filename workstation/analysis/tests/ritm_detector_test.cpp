@@ -55,7 +55,7 @@ class Rhythm {
 
 TEST(RitmDetector, PausesByTheirThresholds) {
   struct Case {
-    int rrFrames;  // ms = frames * 5 / 2
+    int rrFrames;
     int type;
   };
   for (const Case k : {Case{1201, MarkType::Pause2}, Case{681, MarkType::Pause1}, Case{680, 0}}) {
@@ -68,8 +68,8 @@ TEST(RitmDetector, PausesByTheirThresholds) {
       continue;
     }
     ASSERT_EQ(pauses.size(), 1u) << k.rrFrames;
-    EXPECT_EQ(pauses[0].nStart, b.nPos - (k.rrFrames * 5 / 2) * 2 / 5);
-    EXPECT_EQ(pauses[0].nDur, (k.rrFrames * 5 / 2) * 2 / 5);
+    EXPECT_EQ(pauses[0].nStart, b.nPos - MsToFrames(FramesToMs(k.rrFrames)));
+    EXPECT_EQ(pauses[0].nDur, MsToFrames(FramesToMs(k.rrFrames)));
     EXPECT_EQ(pauses[0].nBeats, 1);
   }
 }
