@@ -70,3 +70,10 @@ void CQuorvelDoc::SaveOptions() const {
   WriteBlock(*p, "OtvBlock", m_nOtvBlock);
   WriteBlock(*p, "OtvShow", m_nOtvShow);
 }
+
+void CQuorvelDoc::ToggleLeadShown(int lead) {
+  if (lead < 0 || lead >= 3) return;
+  std::int32_t& shown = m_nOtvShow[static_cast<std::size_t>(lead)];
+  shown = shown ? 0 : 1;
+  if (m_services.profile) WriteBlock(*m_services.profile, "OtvShow", m_nOtvShow);
+}

@@ -35,6 +35,7 @@
 #include "workstation/core/doc_settings.h"
 #include "workstation/core/document_frame.h"
 #include "workstation/core/document_view.h"
+#include "workstation/core/lead_names.h"
 #include "workstation/core/mark_types.h"
 #include "workstation/core/patient_record.h"
 #include "workstation/core/record_header.h"
@@ -115,8 +116,9 @@ struct DocumentServices {
 
 class CQuorvelDoc {
  public:
+  // Reads the settings and the texts of profile section "Settings".
   explicit CQuorvelDoc(DocumentServices services);
-  // Writes the settings back to the profile.
+  // Writes nothing: settings are written when the user changes them.
   ~CQuorvelDoc();
   CQuorvelDoc(const CQuorvelDoc&) = delete;
   CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
@@ -248,10 +250,17 @@ class CQuorvelDoc {
   // select it.
   void OnJumpToExtreme(int commandId);
 
-  // --- Settings.
+  // --- Settings. Whoever changes them for the user (a settings dialog, a
+  // click on a lead's calibration pulse) writes them at once.
   void InitMarkTypes();
   void LoadOptions();
+  // Writes every block of profile section "Options".
   void SaveOptions() const;
+  // Writes the clinic, doctor, assistant, place and lead names to profile
+  // section "Settings".
+  void SaveSettingTexts() const;
+  // Shows or hides lead `lead` (0..2) on the strips and writes "OtvShow".
+  void ToggleLeadShown(int lead);
 
   // Sends a notice to every view, in order (synchronously).
   void SendToViews(std::uint32_t code, std::int64_t wParam, std::int64_t lParam);
@@ -335,6 +344,9 @@ class CQuorvelDoc {
   ReportChecks m_nReportCheck = DefaultReportChecks();
   std::array<std::int32_t, 3> m_nOtvBlock{0, 0, 0};
   std::array<std::int32_t, 3> m_nOtvShow{1, 1, 1};
+  // The lead names (profile "Settings"/"Ch0".."Ch2"), shown by the views and
+  // in the S-T mark type names.
+  std::array<std::string, 3> m_strLeadName{DefaultLeadName(0), DefaultLeadName(1), DefaultLeadName(2)};
   AdNormTable theAdNorm = DefaultAdNormTable();
   AdNormRow m_adNorm = DefaultAdNormTable()[kAdultAgeGroup];
   int m_nLanguage = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "workstation/core/lead_names.h"
 
 using namespace platform::gui;
 
@@ -137,7 +136,7 @@ void DrawStrip(DrawContext& dc, CStripModel& model, const StripDrawParams& p) {
       dc.Polyline(tick);
     }
     dc.SetTextAlign(TA_CENTER | TA_TOP);
-    dc.TextOut(-labelW / 2, d, g_strLeadName[i]);
+    dc.TextOut(-labelW / 2, d, doc->m_strLeadName[static_cast<std::size_t>(i)]);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     if (doc->m_nOtvShow[i] && columns > 0) {
       dc.SetViewportOrg(labelW, model.PolylineOriginY(i, sy));

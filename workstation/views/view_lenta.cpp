@@ -237,7 +237,7 @@ void CViewLenta::mousePressEvent(QMouseEvent* event) {
   if (pt.x() < m_nLabelW) {
     for (int i = 0; i < 3; ++i) {
       if (m_strip.m_nChanTop[i] < cy && cy < m_strip.m_nChanTop[i] + m_strip.m_nPxPerMv) {
-        m_pDoc->m_nOtvShow[i] = m_pDoc->m_nOtvShow[i] ? 0 : 1;
+        m_pDoc->ToggleLeadShown(i);
         Invalidate();
         return;
       }

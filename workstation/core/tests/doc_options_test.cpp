@@ -43,8 +43,8 @@ TEST(DocOptions, BlocksAreTakenOnlyAtTheirExactSize) {
   EXPECT_EQ(doc->m_nReportCheck[27], 0);
   EXPECT_EQ(doc->m_nReportCheck[26], 1);
   EXPECT_EQ(doc->m_adNorm.nMaxPressure, 300);
-  EXPECT_EQ(g_strLeadName[1], "V5");
-  EXPECT_EQ(g_strLeadName[0], "Ch.1");
+  EXPECT_EQ(doc->m_strLeadName[1], "V5");
+  EXPECT_EQ(doc->m_strLeadName[0], "Ch.1");
   EXPECT_EQ(doc->m_markTypes[37].strShort, "S-T V5");
 }
 
@@ -61,21 +61,32 @@ TEST(DocOptions, ArrhythmiaOptionIsAlwaysCleared) {
   EXPECT_EQ(doc->theRROpt.arrhythmia.nOption, 0);
 }
 
-TEST(DocOptions, DestroyedDocumentWritesItsSettingsBack) {
+TEST(DocOptions, SettingsAreWrittenWhenChangedAndNotOnDestruction) {
   TempDir dir;
   platform::Profile profile(dir / "profile.ini");
   SharedLocks locks;
   {
     auto doc = MakeDoc(locks, profile);
     doc->theSTOpt.nElevation[1] = 150;
-    doc->m_nOtvShow = {0, 1, 1};
     doc->m_strClinic = "Городская больница №1";
+    // A lead hidden by the user is written at once.
+    doc->ToggleLeadShown(0);
+    EXPECT_EQ(MakeDoc(locks, profile)->m_nOtvShow, (std::array<std::int32_t, 3>{0, 1, 1}));
   }
+  // Closing the document writes nothing more.
   STOpt st;
-  ASSERT_TRUE(profile.GetBinaryExact("Options", "theSTOpt", &st, sizeof st));
-  EXPECT_EQ(st.nElevation[1], 150);
-  EXPECT_EQ(profile.GetString("Settings", "Clinika"), "Городская больница №1");
+  EXPECT_FALSE(profile.GetBinaryExact("Options", "theSTOpt", &st, sizeof st));
+  EXPECT_EQ(profile.GetString("Settings", "Clinika"), "");
+
+  auto doc = MakeDoc(locks, profile);
+  doc->theSTOpt.nElevation[1] = 150;
+  doc->m_strClinic = "Городская больница №1";
+  doc->m_strLeadName[2] = "V1";
+  doc->SaveOptions();
+  doc->SaveSettingTexts();
   auto again = MakeDoc(locks, profile);
-  EXPECT_EQ(again->m_nOtvShow, (std::array<std::int32_t, 3>{0, 1, 1}));
   EXPECT_EQ(again->theSTOpt.nElevation[1], 150);
+  EXPECT_EQ(again->m_strClinic, "Городская больница №1");
+  EXPECT_EQ(again->m_strLeadName[2], "V1");
+  EXPECT_EQ(again->m_nOtvShow, (std::array<std::int32_t, 3>{0, 1, 1}));
 }
