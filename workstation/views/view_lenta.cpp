@@ -236,7 +236,7 @@ void CViewLenta::mousePressEvent(QMouseEvent* event) {
   m_strip.m_caliper = {pt.x(), cy, pt.x(), cy};
   if (pt.x() < m_nLabelW) {
     for (int i = 0; i < 3; ++i) {
-      if (m_strip.m_nChanTop[i] < cy && cy < m_strip.m_nChanTop[i] + m_strip.m_nPxPerMv) {
+      if (m_strip.ChannelTop(i) < cy && cy < m_strip.ChannelTop(i) + m_strip.m_nPxPerMv) {
         m_pDoc->ToggleLeadShown(i);
         Invalidate();
         return;
