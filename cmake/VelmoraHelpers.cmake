@@ -2,6 +2,9 @@
 
 add_library(velmora_options INTERFACE)
 target_compile_options(velmora_options INTERFACE -Wall -Wextra)
+# Every Qt connection names a context object, so that no slot outlives what
+# it points to.
+target_compile_definitions(velmora_options INTERFACE QT_NO_CONTEXTLESS_CONNECT)
 if(VELMORA_WARNINGS_AS_ERRORS)
   target_compile_options(velmora_options INTERFACE -Werror)
 endif()

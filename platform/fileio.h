@@ -28,9 +28,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
                                                        std::error_code* ec = nullptr,
                                                        std::uint64_t maxBytes = kDefaultMaxReadBytes);
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+[[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      std::error_code* ec = nullptr);
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+[[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::error_code* ec = nullptr);
 
 // A temporary file beside `target` that becomes `target` on Commit() and is
@@ -49,8 +49,8 @@ class AtomicFileWriter {
   bool Open(std::error_code* ec = nullptr);
   int Fd() const { return m_fd; }
   const std::filesystem::path& TempPath() const { return m_temp; }
-  bool Write(std::span<const std::uint8_t> bytes, std::error_code* ec = nullptr);
-  bool Write(std::string_view bytes, std::error_code* ec = nullptr);
+  [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes, std::error_code* ec = nullptr);
+  [[nodiscard]] bool Write(std::string_view bytes, std::error_code* ec = nullptr);
   // fsync, close and rename over the target.
   bool Commit(std::error_code* ec = nullptr);
 

@@ -27,15 +27,16 @@ CQuorvelDoc::CQuorvelDoc(DocumentServices services) : m_services(services) {
 
 CQuorvelDoc::~CQuorvelDoc() = default;
 
-void CQuorvelDoc::SaveSettingTexts() const {
-  if (!m_services.profile) return;
+bool CQuorvelDoc::SaveSettingTexts() const {
+  if (!m_services.profile) return true;
   platform::Profile& p = *m_services.profile;
-  p.WriteString("Settings", "Clinika", m_strClinic);
-  p.WriteString("Settings", "Doctor", m_strDoctor);
-  p.WriteString("Settings", "Assistent", m_strAssistant);
-  p.WriteString("Settings", "Mesto", m_strPlace);
+  bool ok = p.WriteString("Settings", "Clinika", m_strClinic);
+  ok = p.WriteString("Settings", "Doctor", m_strDoctor) && ok;
+  ok = p.WriteString("Settings", "Assistent", m_strAssistant) && ok;
+  ok = p.WriteString("Settings", "Mesto", m_strPlace) && ok;
   for (int lead = 0; lead < 3; ++lead)
-    p.WriteString("Settings", "Ch" + std::to_string(lead), m_strLeadName[static_cast<std::size_t>(lead)]);
+    ok = p.WriteString("Settings", "Ch" + std::to_string(lead), m_strLeadName[static_cast<std::size_t>(lead)]) && ok;
+  return ok;
 }
 
 void CQuorvelDoc::SetFrame(IDocumentFrame* frame, platform::MessageSink* frameSink) {

@@ -131,6 +131,9 @@ class CQuorvelDoc {
   void AddView(IDocumentView* view);
   void RemoveView(IDocumentView* view);
   const std::vector<IDocumentView*>& Views() const { return m_views; }
+  // Expires when the document is destroyed: a callback that may run after
+  // that keeps this and checks it before it touches the document.
+  std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
   SharedLocks& Locks() { return *m_services.locks; }
   IUserPrompt* Prompt() const { return m_services.prompt; }
 
@@ -254,13 +257,16 @@ class CQuorvelDoc {
   // click on a lead's calibration pulse) writes them at once.
   void InitMarkTypes();
   void LoadOptions();
-  // Writes every block of profile section "Options".
-  void SaveOptions() const;
+  // Writes every block of profile section "Options"; false when any
+  // could not be written.
+  [[nodiscard]] bool SaveOptions() const;
   // Writes the clinic, doctor, assistant, place and lead names to profile
-  // section "Settings".
-  void SaveSettingTexts() const;
-  // Shows or hides lead `lead` (0..2) on the strips and writes "OtvShow".
-  void ToggleLeadShown(int lead);
+  // section "Settings"; false when any could not be written.
+  [[nodiscard]] bool SaveSettingTexts() const;
+  // Shows or hides lead `lead` (0..2) on the strips and writes "OtvShow";
+  // false when the profile could not be written (the lead is toggled all
+  // the same).
+  [[nodiscard]] bool ToggleLeadShown(int lead);
 
   // Sends a notice to every view, in order (synchronously).
   void SendToViews(std::uint32_t code, std::int64_t wParam, std::int64_t lParam);
@@ -384,6 +390,7 @@ class CQuorvelDoc {
 
   DocumentServices m_services;
   std::vector<IDocumentView*> m_views;
+  std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
   std::filesystem::path m_strPathName;
   std::string m_strTitle;
   bool m_bModified = false;

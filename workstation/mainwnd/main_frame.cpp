@@ -124,9 +124,13 @@ void CMainFrame::LoadDeviceList() {
 
 void CMainFrame::StoreDeviceList() {
   // A list that was never loaded is not written over the user's file.
+  // This runs as the frame goes away, with no one left to tell: a list that
+  // cannot be written keeps the file as it was (written through a
+  // temporary file), and the selection is the profile's convenience.
   if (m_bDeviceListLoaded)
-    platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store());
-  m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel);
+    static_cast<void>(
+        platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store()));
+  static_cast<void>(m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel));
 }
 
 // ---- commands, menus and bars ---------------------------------------------------------
@@ -591,17 +595,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::OnClose() {
   m_bClosing = true;
+  // The window's placement, row ratios and strip scales: what cannot be
+  // stored only starts from the defaults next time, so the close goes on.
   platform::Profile& p = *m_services.profile;
-  p.WriteInt("Sizes", "Maximized", isMaximized() ? 1 : 0);
+  bool stored = p.WriteInt("Sizes", "Maximized", isMaximized() ? 1 : 0);
   const FrameRect rect = CurrentRect();
-  if (!isMaximized() && !isMinimized()) StoreFrameRect(p, "FrameRect", rect);
-  StoreRatios(p, m_fRatio);
-  StoreScales(p, m_scale);
+  if (!isMaximized() && !isMinimized()) stored = StoreFrameRect(p, "FrameRect", rect) && stored;
+  stored = StoreRatios(p, m_fRatio) && stored;
+  stored = StoreScales(p, m_scale) && stored;
   const int slot = m_services.instanceSlot;
   if (slot >= 1 && slot <= 4) {
-    p.WriteInt("Mutex", SlotName(slot), 0);
-    StoreFrameRect(p, SlotRectKey(slot), rect);
+    stored = p.WriteInt("Mutex", SlotName(slot), 0) && stored;
+    stored = StoreFrameRect(p, SlotRectKey(slot), rect) && stored;
   }
+  static_cast<void>(stored);
   m_timers.KillAll();
   StopWorkerThreads();
   m_pDoc->OnCloseDocument();

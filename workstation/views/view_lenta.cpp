@@ -237,7 +237,9 @@ void CViewLenta::mousePressEvent(QMouseEvent* event) {
   if (pt.x() < m_nLabelW) {
     for (int i = 0; i < 3; ++i) {
       if (m_strip.ChannelTop(i) < cy && cy < m_strip.ChannelTop(i) + m_strip.m_nPxPerMv) {
-        m_pDoc->ToggleLeadShown(i);
+        // The lead is toggled on screen even when the profile cannot be
+        // written; only its state at the next start is lost then.
+        static_cast<void>(m_pDoc->ToggleLeadShown(i));
         Invalidate();
         return;
       }

@@ -23,14 +23,14 @@ TEST(DocOptions, BlocksAreTakenOnlyAtTheirExactSize) {
   TempDir dir;
   platform::Profile profile(dir / "profile.ini");
   std::vector<std::uint8_t> rr111(111, 1);
-  profile.WriteBinary("Options", "theRROpt", rr111.data(), rr111.size());
+  ASSERT_TRUE(profile.WriteBinary("Options", "theRROpt", rr111.data(), rr111.size()));
   PauseOpt pause{1500, 2500};
-  profile.WriteBinary("Options", "thePauseOpt", &pause, sizeof pause);
+  ASSERT_TRUE(profile.WriteBinary("Options", "thePauseOpt", &pause, sizeof pause));
   const std::int32_t allBlocked[3] = {1, 1, 1}, noneShown[3] = {0, 0, 0};
-  profile.WriteBinary("Options", "OtvBlock", allBlocked, 12);
-  profile.WriteBinary("Options", "OtvShow", noneShown, 12);
-  profile.WriteInt("Options", "ChildMode", 1);
-  profile.WriteString("Settings", "Ch1", "V5");
+  ASSERT_TRUE(profile.WriteBinary("Options", "OtvBlock", allBlocked, 12));
+  ASSERT_TRUE(profile.WriteBinary("Options", "OtvShow", noneShown, 12));
+  ASSERT_TRUE(profile.WriteInt("Options", "ChildMode", 1));
+  ASSERT_TRUE(profile.WriteString("Settings", "Ch1", "V5"));
 
   SharedLocks locks;
   auto doc = MakeDoc(locks, profile);
@@ -54,7 +54,7 @@ TEST(DocOptions, ArrhythmiaOptionIsAlwaysCleared) {
   RROpt rr;
   rr.arrhythmia.nOption = 5;
   rr.tachy.nOn = 120;
-  profile.WriteBinary("Options", "theRROpt", &rr, sizeof rr);
+  ASSERT_TRUE(profile.WriteBinary("Options", "theRROpt", &rr, sizeof rr));
   SharedLocks locks;
   auto doc = MakeDoc(locks, profile);
   EXPECT_EQ(doc->theRROpt.tachy.nOn, 120);
@@ -70,7 +70,7 @@ TEST(DocOptions, SettingsAreWrittenWhenChangedAndNotOnDestruction) {
     doc->theSTOpt.nElevation[1] = 150;
     doc->m_strClinic = "Городская больница №1";
     // A lead hidden by the user is written at once.
-    doc->ToggleLeadShown(0);
+    EXPECT_TRUE(doc->ToggleLeadShown(0));
     EXPECT_EQ(MakeDoc(locks, profile)->m_nOtvShow, (std::array<std::int32_t, 3>{0, 1, 1}));
   }
   // Closing the document writes nothing more.
@@ -82,8 +82,8 @@ TEST(DocOptions, SettingsAreWrittenWhenChangedAndNotOnDestruction) {
   doc->theSTOpt.nElevation[1] = 150;
   doc->m_strClinic = "Городская больница №1";
   doc->m_strLeadName[2] = "V1";
-  doc->SaveOptions();
-  doc->SaveSettingTexts();
+  EXPECT_TRUE(doc->SaveOptions());
+  EXPECT_TRUE(doc->SaveSettingTexts());
   auto again = MakeDoc(locks, profile);
   EXPECT_EQ(again->theSTOpt.nElevation[1], 150);
   EXPECT_EQ(again->m_strClinic, "Городская больница №1");

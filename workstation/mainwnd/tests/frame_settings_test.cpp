@@ -17,17 +17,17 @@ TEST(FrameSettings, ScalesAndRectsAreTakenOnlyAtTheirExactSize) {
   Sandbox box;
   platform::Profile p(box.Profile());
   std::vector<std::uint8_t> scales(119, 1);
-  p.WriteBinary("Sizes", "Mashtabes", scales.data(), scales.size());
+  EXPECT_TRUE(p.WriteBinary("Sizes", "Mashtabes", scales.data(), scales.size()));
   EXPECT_EQ(LoadScales(p)[9], (StripScaleRecord{6, 2, 1}));
   ScaleTable stored = DefaultScales();
   stored[3] = {1, 2, 3};
-  StoreScales(p, stored);
+  EXPECT_TRUE(StoreScales(p, stored));
   EXPECT_EQ(LoadScales(p)[3], (StripScaleRecord{1, 2, 3}));
 
   std::vector<std::uint8_t> rect(15, 0);
-  p.WriteBinary("Sizes", "FrameRect", rect.data(), rect.size());
+  EXPECT_TRUE(p.WriteBinary("Sizes", "FrameRect", rect.data(), rect.size()));
   EXPECT_FALSE(LoadFrameRect(p, "FrameRect"));
-  StoreFrameRect(p, "FrameRect", {10, 20, 810, 620});
+  EXPECT_TRUE(StoreFrameRect(p, "FrameRect", {10, 20, 810, 620}));
   ASSERT_TRUE(LoadFrameRect(p, "FrameRect"));
   EXPECT_EQ(LoadFrameRect(p, "FrameRect")->Width(), 800);
 }
@@ -73,8 +73,8 @@ TEST(FrameSettings, AMissingSearchFolderFallsBackToTheDataFolder) {
   Sandbox box;
   platform::Profile p(box.Profile());
   const fs::path gone = box.Path() / "deleted";
-  p.WriteString("Settings", "PrevSearchPath", gone.string() + "/");
-  p.WriteString("Settings", "FolderArhiv", "/arch/");
+  EXPECT_TRUE(p.WriteString("Settings", "PrevSearchPath", gone.string() + "/"));
+  EXPECT_TRUE(p.WriteString("Settings", "FolderArhiv", "/arch/"));
   const RecordFolders f = ResolveRecordFolders(p, box.Home());
   const std::string data = (box.Home() / "Holter_DataFiles").string() + "/";
   EXPECT_EQ(f.search.string(), data);
@@ -87,7 +87,7 @@ TEST(FrameSettings, AMissingSearchFolderFallsBackToTheDataFolder) {
   // A folder that exists is kept as stored (with its separator).
   const fs::path mine = box.Path() / "mine";
   fs::create_directories(mine);
-  p.WriteString("Settings", "PrevSearchPath", mine.string());
+  EXPECT_TRUE(p.WriteString("Settings", "PrevSearchPath", mine.string()));
   EXPECT_EQ(ResolveRecordFolders(p, box.Home()).search.string(), mine.string() + "/");
 }
 

@@ -280,7 +280,7 @@ TEST(MainFrame, RatiosOfAWrongSizeAreIgnoredAndTheRightOnesKept) {
       std::vector<std::uint8_t> bytes(size, 0);
       const float v = 0.5f;
       for (std::size_t i = 0; i + 4 <= size; i += 4) std::memcpy(&bytes[i], &v, 4);
-      p.WriteBinary("Sizes", "Ratio", bytes.data(), bytes.size());
+      EXPECT_TRUE(p.WriteBinary("Sizes", "Ratio", bytes.data(), bytes.size()));
     }
     StartedApp s(box);
     CMainFrame& f = *s.app->MainFrame();
