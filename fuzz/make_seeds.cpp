@@ -6,6 +6,7 @@
 //   fuzz_seeds <folder>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,12 @@
 #include "tools/cuffsynth/adf_builder.h"
 #include "tools/cuffsynth/cuff_trace.h"
 #include "tools/ecgfile/ecg_file_writer.h"
+#include "tools/simmonitor/monitor_model.h"
+#include "volalink/device_commands.h"
+#include "volalink/device_packet.h"
+#include "volalink/file_archive.h"
+#include "tools/simrecorder/sim_memory.h"
+#include "tools/simrecorder/sim_recorder.h"
 #include "workstation/core/analysis_state.h"
 #include "workstation/core/bp_list_file.h"
 #include "workstation/core/builtin_messages.h"
@@ -130,6 +137,9 @@ void SideFiles() {
            U32(std::uint32_t(ad.size())), ad, U32(std::uint32_t(acc.size())), acc, {7}}));
   const Bytes headerA = BuildRecordHeader(HeaderSpecs()[0]);
   Put("fuzz_doc_open", "layoutA", Cat({{6}, U16(std::uint16_t(headerA.size())), headerA, U32(0), U32(0), U32(0), {0}}));
+  // Eleven seconds of a generated ECG, calculated after the open.
+  Put("fuzz_doc_open", "ecg",
+      Cat({{11}, U16(std::uint16_t(header.size())), header, U32(0), U32(std::uint32_t(ad.size())), ad, U32(0), {2, 7, 1}}));
 }
 
 void MemoryImages() {
@@ -232,6 +242,23 @@ void Profiles(const fs::path& scratch) {
   Put("fuzz_profile", "written", *platform::ReadFileBytes(file));
 }
 
+// The frame's layout settings as the frame stores them.
+void LayoutProfiles(const fs::path& scratch) {
+  const fs::path file = scratch / "layout.ini";
+  fs::remove(file);
+  platform::Profile profile(file);
+  float ratios[24];
+  for (int i = 0; i < 12; ++i) ratios[2 * i] = 0.7f, ratios[2 * i + 1] = 0.3f;
+  ratios[0] = ratios[1] = ratios[8] = ratios[9] = 0.33f;
+  profile.WriteBinary("Sizes", "Ratio", ratios, sizeof ratios);
+  std::int32_t scales[30];
+  for (int i = 0; i < 10; ++i) scales[3 * i] = 6, scales[3 * i + 1] = 2, scales[3 * i + 2] = 1;
+  profile.WriteBinary("Sizes", "Mashtabes", scales, sizeof scales);
+  const std::int32_t rect[4] = {10, 20, 810, 620};
+  profile.WriteBinary("Sizes", "FrameRect", rect, sizeof rect);
+  Put("fuzz_layout", "stored", *platform::ReadFileBytes(file));
+}
+
 void MonitorFiles() {
   std::vector<std::int16_t> frames(std::size_t{3 * 2000});
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = std::int16_t((i * 37) % 400 - 200);
@@ -266,7 +293,114 @@ void MonitorFiles() {
   if (auto card = BuildPatientCard(input)) Put("fuzz_patient_card", "monprog", Bytes(card->bytes.begin(), card->bytes.end()));
 }
 
+// Recorder link: reply frames of every kind, and memory images.
+void RecorderLink() {
+  simrecorder::SimRecorder r;
+  r.state.patientArea.fill(0);
+  std::memcpy(r.state.patientArea.data(), "\xC8\xE2\xE0\xED\xEE\xE2", 6);
+  r.state.patientArea[31] = 0xAA;
+  r.state.bpImage.assign(1024, 0xFF);
+  r.state.bpImage[4] = '8';
+  r.state.bpImage[5] = 'B';
+  Bytes replies;
+  for (int cmd : {6, 8, 12, 39, 44}) {
+    const std::uint8_t block[2] = {0, 0};
+    for (auto& e : r.Handle(static_cast<std::uint8_t>(cmd), block)) replies.insert(replies.end(), e.bytes.begin(), e.bytes.end());
+  }
+  Put("fuzz_link_replies", "replies", replies);
+  const std::uint8_t status[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Put("fuzz_link_replies", "status", simrecorder::ReplyFrame('B', 6, status));
+
+  simrecorder::EcgMemorySpec spec;
+  spec.samples.resize(400 * 20 * 3);
+  for (std::size_t i = 0; i < spec.samples.size(); ++i) spec.samples[i] = static_cast<std::int16_t>((i * 37) % 400 - 200);
+  spec.buttonEvents = {3};
+  spec.kind1Blocks = {40};
+  for (std::uint8_t flags : {0, 1, 3}) {
+    spec.newVariant = flags & 1;
+    const simrecorder::EcgMemory mem = simrecorder::BuildEcgMemory(spec);
+    Bytes seed = {flags};
+    seed.insert(seed.end(), mem.image.begin(), mem.image.end());
+    Put("fuzz_ecg_stream", "image" + std::to_string(flags), seed);
+  }
+}
+
 }  // namespace
+
+// A reply packet as the device sends it.
+Bytes ReplyPacket(const simmonitor::Reply& r) {
+  Bytes p(volalink::PacketSize(r.payload.size()));
+  p.resize(volalink::BuildDevicePacket(r.type, r.payload, p));
+  return p;
+}
+
+// One raw read of fuzz_device_reply: a size byte (8 n + 1 bytes), the
+// packet, padding up to that size.
+void AppendRead(Bytes& out, const Bytes& packet) {
+  const std::size_t n = (packet.size() + 6) / 8;
+  out.push_back(std::uint8_t(n));
+  out.insert(out.end(), packet.begin(), packet.end());
+  out.insert(out.end(), n * 8 + 1 - packet.size(), 0);
+}
+
+// Inputs of fuzz_device_reply: a packet for the parser, a program of method
+// calls, and the simulated monitor's answers to the requests those calls
+// make, in order.
+void DeviceReplies() {
+  using namespace volalink;
+  simmonitor::MonitorModel model;
+  model.With([](simmonitor::MonitorState& s, simmonitor::Faults&) {
+    simmonitor::FillDay(s, 40);
+    s.signalRecords[0] = simmonitor::MakeSignalRecord(100, 2100, 1);
+    s.patientNames = EncodeText("Иванов", 100);
+    s.patientParameters = PatientParameters{7, 8, 1, 20000, 46000};
+    return 0;
+  });
+  auto answer = [&](std::uint8_t type, Bytes payload = {}) { return ReplyPacket(*model.Handle(type, payload)); };
+  struct Seed {
+    const char* name;
+    Bytes program;  // (method, length / 300) pairs
+    std::vector<std::pair<std::uint8_t, Bytes>> requests;
+  };
+  const Bytes record1 = {1, 0};
+  std::vector<std::pair<std::uint8_t, Bytes>> chunks = {{cmd::kSelectSignalRecord, record1}};
+  for (std::uint16_t off : {0, 1024, 2048, 2118}) chunks.push_back({cmd::kReadSignalChunk, Cat({U16(1024), U16(off)})});
+  const Seed seeds[] = {
+      {"readers", {0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 13, 0, 14, 0},
+       {{cmd::kGetDateTime, {}}, {cmd::kGetPatientNames, {}}, {cmd::kGetMonitoringParameters, {}},
+        {cmd::kGetMeasurementCount, {}}, {cmd::kGetMeasurement, {0, 0}}, {cmd::kGetPatientParameters, {}},
+        {cmd::kGetDeviceParameters, {}}, {cmd::kGetSignalRecordsNum, {}}, {cmd::kGetBattery, {}}}},
+      {"record", {9 + 18, 10, 8 + 18, 0}, chunks},
+      {"card", {10, 2, 11, 1, 12, 1}, {{cmd::kReadPatientCard, {}}, {cmd::kReadMonitorInfo, {}}, {cmd::kReadProbePart, {}}}},
+  };
+  for (const Seed& seed : seeds) {
+    Bytes out = Cat({U16(1030), U16(0)});  // parser buffer size; no parser part
+    out.push_back(std::uint8_t(seed.program.size() / 2));
+    out.insert(out.end(), seed.program.begin(), seed.program.end());
+    AppendRead(out, answer(cmd::kMaxPayloadWord));
+    for (const auto& [type, payload] : seed.requests) AppendRead(out, answer(type, payload));
+    Put("fuzz_device_reply", seed.name, out);
+  }
+  // The parser alone: a long-form reply, whole.
+  const Bytes longReply = answer(cmd::kReadPatientCard);
+  Put("fuzz_device_reply", "parser", Cat({U16(1030), U16(std::uint16_t(longReply.size())), longReply}));
+}
+
+// Inputs of fuzz_monitoring_archive: archives as the control writes them.
+void MonitoringArchives(const fs::path& scratch) {
+  volalink::CFileArchive a((scratch / "archive.ini").string());
+  a.AppendRecord(simmonitor::MakeSignalRecord(100, 12, 1));
+  a.AppendRecord(simmonitor::MakeSignalRecord(200, 300, 2));
+  const std::int32_t id = 5;
+  a.WriteParameter("ID", &id, 4);
+  const auto name = volalink::PatientNameField("Петров П.");
+  a.WriteParameter("PatientName", name.data(), name.size());
+  Put("fuzz_monitoring_archive", "two_records", a.Contents().Serialize());
+  volalink::CFileArchive empty((scratch / "empty.ini").string());
+  empty.WriteParameter("ID", &id, 4);
+  Put("fuzz_monitoring_archive", "patient_only", empty.Contents().Serialize());
+}
+
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -285,7 +419,11 @@ int main(int argc, char** argv) {
   LanguageFiles();
   PatientLists(scratch);
   Profiles(scratch);
+  LayoutProfiles(scratch);
   MonitorFiles();
+  DeviceReplies();
+  MonitoringArchives(scratch);
+  RecorderLink();
   fs::remove_all(scratch);
   return 0;
 }

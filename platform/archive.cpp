@@ -1,5 +1,7 @@
 #include "platform/archive.h"
 
+#include "platform/text.h"
+
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -13,44 +15,7 @@ constexpr std::uint16_t kWordEscape = 0xFFFF;
 constexpr std::uint16_t kUnicodeMarker = 0xFFFE;  // FF FE FF: UTF-16 string follows
 constexpr std::uint32_t kDwordEscape = 0xFFFFFFFF;  // count form of 64-bit writers
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
-// UTF-16LE code units to UTF-8; an unpaired surrogate becomes U+FFFD so that
-// a damaged name still loads.
-std::string Utf16ToUtf8(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  const std::size_t units = bytes.size() / 2;
-  for (std::size_t i = 0; i < units; ++i) {
-    std::uint32_t u = LoadU16(bytes.data() + 2 * i);
-    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
-      std::uint32_t low = LoadU16(bytes.data() + 2 * (i + 1));
-      if (low >= 0xDC00 && low < 0xE000) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    AppendUtf8(out, (u >= 0xD800 && u < 0xE000) ? 0xFFFD : u);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -151,7 +116,7 @@ std::string ArchiveReader::ReadString() {
                            " bytes left");
   }
   auto bytes = ReadBytes(std::size_t(size));
-  if (wide) return Utf16ToUtf8(bytes);
+  if (wide) return Utf16LeToUtf8(bytes);
   return std::string(bytes.begin(), bytes.end());
 }
 

@@ -1,7 +1,12 @@
 #include "platform/mapped_file.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -49,6 +54,84 @@ void LockShared(int fd) {
 
 bool TryExclusive(int fd) { return SetLock(fd, F_WRLCK); }
 
+// The mappings that the SIGBUS handler may mend, read without locks from
+// the handler: a slot is in use while its size is not 0.
+struct GuardSlot {
+  std::atomic<std::uintptr_t> base{0};
+  std::atomic<std::size_t> size{0};
+  std::atomic<int> protection{0};
+  std::atomic<bool> faulted{false};
+  std::atomic<std::size_t> faultedFrom{0};  // offset of the lowest page lost
+  std::atomic<bool> taken{false};
+};
+std::array<GuardSlot, 64> g_guards;
+struct sigaction g_previousBus {};
+
+void OnBus(int sig, siginfo_t* info, void* context) {
+  const auto addr = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  for (GuardSlot& slot : g_guards) {
+    const std::uintptr_t base = slot.base.load();
+    const std::size_t size = slot.size.load();
+    if (size == 0 || addr < base || addr >= base + size) continue;
+    // Zero pages from the faulting page to the end of the mapping: a file
+    // that shrank has lost all of that.
+    const std::uintptr_t page = addr & ~(std::uintptr_t(::sysconf(_SC_PAGESIZE)) - 1);
+    if (::mmap(reinterpret_cast<void*>(page), base + size - page, slot.protection.load(),
+               MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED)
+      break;
+    const std::size_t offset = page - base;
+    if (!slot.faulted.load() || offset < slot.faultedFrom.load()) slot.faultedFrom.store(offset);
+    slot.faulted.store(true);
+    return;
+  }
+  // Not ours: what was there before decides (by default the process ends
+  // when the read is retried).
+  if (g_previousBus.sa_flags & SA_SIGINFO) {
+    if (g_previousBus.sa_sigaction) g_previousBus.sa_sigaction(sig, info, context);
+    return;
+  }
+  if (g_previousBus.sa_handler != SIG_DFL && g_previousBus.sa_handler != SIG_IGN && g_previousBus.sa_handler) {
+    g_previousBus.sa_handler(sig);
+    return;
+  }
+  ::signal(SIGBUS, SIG_DFL);
+}
+
+void InstallBusHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_sigaction = OnBus;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &g_previousBus);
+  });
+}
+
+int TakeGuard(std::uint8_t* data, std::size_t size, MappedFile::Mode mode) {
+  if (!data || size == 0) return -1;
+  InstallBusHandler();
+  for (std::size_t i = 0; i < g_guards.size(); ++i) {
+    bool expected = false;
+    if (!g_guards[i].taken.compare_exchange_strong(expected, true)) continue;
+    GuardSlot& slot = g_guards[i];
+    slot.faulted.store(false);
+    slot.protection.store(Protection(mode));
+    slot.base.store(reinterpret_cast<std::uintptr_t>(data));
+    slot.size.store(size);
+    return int(i);
+  }
+  return -1;
+}
+
+void ReleaseGuard(int index) {
+  if (index < 0) return;
+  GuardSlot& slot = g_guards[std::size_t(index)];
+  slot.size.store(0);
+  slot.base.store(0);
+  slot.taken.store(false);
+}
+
 void BackToShared(int fd) { SetLock(fd, F_RDLCK); }
 
 }  // namespace
@@ -57,6 +140,7 @@ MappedFile::~MappedFile() { Close(); }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : m_path(std::move(other.m_path)),
+      m_guard(std::exchange(other.m_guard, -1)),
       m_fd(std::exchange(other.m_fd, -1)),
       m_mode(other.m_mode),
       m_data(std::exchange(other.m_data, nullptr)),
@@ -66,6 +150,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   if (this != &other) {
     Close();
     m_path = std::move(other.m_path);
+    m_guard = std::exchange(other.m_guard, -1);
     m_fd = std::exchange(other.m_fd, -1);
     m_mode = other.m_mode;
     m_data = std::exchange(other.m_data, nullptr);
@@ -109,12 +194,29 @@ bool MappedFile::Open(const std::filesystem::path& path, Mode mode, std::error_c
   m_mode = mode;
   m_data = data;
   m_size = size;
+  Guard();
   if (ec) ec->clear();
   return true;
 }
 
-void MappedFile::Close() {
+void MappedFile::Guard() { m_guard = TakeGuard(m_data, m_size, m_mode); }
+
+void MappedFile::Unmap() {
+  ReleaseGuard(m_guard);
+  m_guard = -1;
   if (m_data) ::munmap(m_data, m_size);
+}
+
+bool MappedFile::Faulted() const {
+  return m_guard >= 0 && g_guards[std::size_t(m_guard)].faulted.load(std::memory_order_relaxed);
+}
+
+std::size_t MappedFile::FaultedFrom() const {
+  return Faulted() ? g_guards[std::size_t(m_guard)].faultedFrom.load() : m_size;
+}
+
+void MappedFile::Close() {
+  Unmap();
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   m_data = nullptr;
@@ -173,9 +275,10 @@ bool MappedFile::ResizeLocked(std::size_t newSize, std::error_code* ec) {
       return Fail(ec, err);
     }
   }
-  if (m_data) ::munmap(m_data, m_size);
+  Unmap();
   m_data = data;
   m_size = newSize;
+  Guard();
   if (ec) ec->clear();
   return true;
 }

@@ -6,6 +6,8 @@
 // with these functions. Case mapping covers Latin, Russian and Ukrainian
 // letters (і/І, ї/Ї, є/Є, ґ/Ґ, ў/Ў, ё/Ё and the other 1251 letters).
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,5 +49,11 @@ std::string FieldToUtf8(const void* field, std::size_t size);
 // Writes UTF-8 text into a fixed-size 1251 byte field: at most size-1 bytes
 // of text, then NUL up to the end of the field.
 void Utf8ToField(std::string_view utf8, void* field, std::size_t size);
+
+// UTF-16LE code units (bytes, low byte first) to UTF-8; an unpaired
+// surrogate becomes U+FFFD. An odd last byte is ignored.
+std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes);
+// UTF-8 to UTF-16 code units; a malformed sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
 
 }  // namespace platform

@@ -33,35 +33,6 @@ void AppendUtf16(std::string& out, std::u16string_view text) {
 
 std::string LeadFileName(int channel) { return "LeadData" + std::to_string(channel) + ".epo"; }
 
-std::u16string Utf8ToUtf16(std::string_view s) {
-  std::u16string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c >> 5) == 0x6 && i + 1 < s.size()) {
-      cp = char32_t((c & 0x1F) << 6 | (s[i + 1] & 0x3F)), len = 2;
-    } else if ((c >> 4) == 0xE && i + 2 < s.size()) {
-      cp = char32_t((c & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F)), len = 3;
-    } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
-      cp = char32_t((c & 0x07) << 18 | (s[i + 1] & 0x3F) << 12 | (s[i + 2] & 0x3F) << 6 |
-                    (s[i + 3] & 0x3F)),
-      len = 4;
-    }
-    i += len;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(char16_t(0xD800 + (cp >> 10)));
-      out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(char16_t(cp));
-    }
-  }
-  return out;
-}
-
 std::vector<std::uint8_t> BuildPatientData(const LeadSetInfo& info) {
   std::vector<std::uint8_t> d(kPatientDataSize, 0);
   platform::StoreU32(&d[0], 0xF01);

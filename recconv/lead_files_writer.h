@@ -17,6 +17,7 @@
 // Every file is built in a temporary file beside its target and takes its
 // name only on Commit().
 
+#include "platform/text.h"
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -57,7 +58,7 @@ std::array<std::uint8_t, kLeadHeaderSize> BuildLeadHeader(const LeadSetInfo& inf
 std::string BuildAbpmCsv(const std::vector<S_AD>& results, std::int64_t startTime,
                          unsigned sampleRate);
 
-std::u16string Utf8ToUtf16(std::string_view utf8);
+using platform::Utf8ToUtf16;
 
 class LeadFilesWriter : public EcgSampleSink {
  public:

@@ -43,6 +43,25 @@ TEST_F(MappedFileTest, ReadOnlyMapsTheWholeFile) {
   EXPECT_EQ(f.size(), 10u);
 }
 
+TEST_F(MappedFileTest, FileThatShrinksUnderTheMappingReadsZerosInsteadOfFaulting) {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  Write(std::string(std::size_t(page) * 4, 'x'));
+  for (MappedFile::Mode mode : {MappedFile::Mode::ReadOnly, MappedFile::Mode::ReadWrite}) {
+    MappedFile f;
+    ASSERT_TRUE(f.Open(m_file, mode));
+    EXPECT_FALSE(f.Faulted());
+    ASSERT_EQ(::truncate(m_file.c_str(), page), 0);
+    const volatile std::uint8_t* bytes = f.data();
+    EXPECT_EQ(bytes[0], 'x');
+    EXPECT_EQ(bytes[page * 3 + 7], 0);  // SIGBUS without the guard
+    EXPECT_EQ(bytes[page * 2], 0);
+    EXPECT_TRUE(f.Faulted());
+    EXPECT_EQ(f.FaultedFrom(), std::size_t(page) * 2);
+    f.Close();
+    Write(std::string(std::size_t(page) * 4, 'x'));
+  }
+}
+
 TEST_F(MappedFileTest, EmptyFileOpensWithoutData) {
   Write("");
   MappedFile f;

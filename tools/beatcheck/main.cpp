@@ -14,65 +14,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/truthfile/analysis_lists.h"
+
 namespace {
-
-constexpr long kTolerance = 60;  // 150 ms
-constexpr long kLeadIn = 4000;   // 10 s
-constexpr long kTail = 1200;     // 3 s
-constexpr long kNoiseBefore = 400;
-constexpr long kNoiseAfter = 2000;
-
-struct Beat {
-  long pos = 0;
-  int cls = 0;
-};
-struct Range {
-  long begin = 0, end = 0;
-};
-
-bool ReadTruth(const char* path, std::vector<Beat>& beats, std::vector<Range>& excluded) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    std::string first;
-    if (!(s >> first)) continue;
-    if (first == "episode") {
-      std::string kind;
-      long start = 0, length = 0;
-      if (!(s >> kind >> start >> length)) return false;
-      if (kind == "NOISE") excluded.push_back({start - kNoiseBefore, start + length + kNoiseAfter});
-      continue;
-    }
-    Beat b;
-    b.pos = std::strtol(first.c_str(), nullptr, 10);
-    if (!(s >> b.cls)) return false;
-    beats.push_back(b);
-  }
-  return true;
-}
-
-bool ReadBeats(const char* path, std::vector<Beat>& beats) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    Beat b;
-    if (!(s >> b.pos)) continue;
-    if (!(s >> b.cls)) return false;
-    beats.push_back(b);
-  }
-  return true;
-}
 
 std::string ClassName(int cls) {
   switch (cls) {
@@ -99,53 +48,43 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: beatcheck TRUTH BEATS\n");
     return 2;
   }
-  std::vector<Beat> truth, test;
-  std::vector<Range> excluded;
-  if (!ReadTruth(argv[1], truth, excluded)) {
+  std::optional<truthfile::Truth> truthFile = truthfile::ReadTruth(argv[1]);
+  if (!truthFile) {
     std::fprintf(stderr, "beatcheck: cannot read the truth file %s\n", argv[1]);
     return 1;
   }
-  if (!ReadBeats(argv[2], test)) {
+  const std::optional<std::vector<truthfile::DetectedBeat>> testFile = truthfile::ReadBeats(argv[2]);
+  if (!testFile) {
     std::fprintf(stderr, "beatcheck: cannot read the beat file %s\n", argv[2]);
     return 1;
   }
-  const auto byPos = [](const Beat& a, const Beat& b) { return a.pos < b.pos; };
-  std::sort(truth.begin(), truth.end(), byPos);
-  std::sort(test.begin(), test.end(), byPos);
-  const long end = truth.empty() ? 0 : truth.back().pos - kTail;
-  const auto scored = [&](long pos) {
-    if (pos < kLeadIn || pos > end) return false;
-    for (const Range& r : excluded)
-      if (pos >= r.begin && pos < r.end) return false;
-    return true;
-  };
+  std::vector<truthfile::Beat>& truth = truthFile->beats;
+  std::stable_sort(truth.begin(), truth.end(), [](const auto& a, const auto& b) { return a.pos < b.pos; });
+  const std::vector<truthfile::DetectedBeat>& test = *testFile;
+  const truthfile::ScoredStretch stretch(*truthFile);
+  const std::vector<long> match = truthfile::MatchBeats(truth, test);
 
   std::vector<char> used(test.size(), 0);
   std::map<int, std::map<std::string, long>> confusion;
   long tp = 0, fn = 0, fp = 0, skippedTruth = 0, skippedTest = 0;
-  std::size_t lo = 0;
-  for (const Beat& t : truth) {
-    while (lo < test.size() && test[lo].pos < t.pos - kTolerance) ++lo;
-    long best = -1;
-    for (std::size_t k = lo; k < test.size() && test[k].pos <= t.pos + kTolerance; ++k)
-      if (!used[k] && (best < 0 || std::labs(test[k].pos - t.pos) < std::labs(test[best].pos - t.pos)))
-        best = static_cast<long>(k);
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    const long best = match[i];
     if (best >= 0) used[static_cast<std::size_t>(best)] = 1;
-    if (!scored(t.pos)) {
+    if (!stretch.Scored(truth[i].pos)) {
       ++skippedTruth;
       continue;
     }
     if (best >= 0) {
       ++tp;
-      ++confusion[t.cls][ClassName(test[static_cast<std::size_t>(best)].cls)];
+      ++confusion[truth[i].cls][ClassName(test[static_cast<std::size_t>(best)].cls)];
     } else {
       ++fn;
-      ++confusion[t.cls]["miss"];
+      ++confusion[truth[i].cls]["miss"];
     }
   }
   for (std::size_t k = 0; k < test.size(); ++k) {
     if (used[k]) continue;
-    if (!scored(test[k].pos)) {
+    if (!stretch.Scored(test[k].pos)) {
       ++skippedTest;
       continue;
     }

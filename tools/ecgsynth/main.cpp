@@ -1,7 +1,10 @@
 // ecgsynth: writes a synthetic three-lead ECG record and its truth file.
 //
-//   ecgsynth [--minutes N] [--seed S] [--noise RMS] [--sinus] [--format kx7|ecg] OUT.kx7
+//   ecgsynth [--minutes N] [--seed S] [--noise RMS] [--sinus] [--rhythm] [--format kx7|ecg] OUT.kx7
 //
+// --rhythm adds rate episodes (TACHY, BRADY, RIGID), S-T episodes (STDOWN,
+// STUP, on every lead) and a sleep period (SLEEP, a slower rate; its times
+// go into the record's patient block) to the rhythm.
 // OUT.kx7 (or the monitor file OUT.ecg) holds the signal; OUT.truth one line
 // per beat ("frame class") and one per episode ("episode KIND start length").
 
@@ -25,7 +28,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ecgsynth [--minutes N] [--seed S] [--noise RMS] [--sinus] "
+               "usage: ecgsynth [--minutes N] [--seed S] [--noise RMS] [--sinus] [--rhythm] "
                "[--format kx7|ecg] OUT.kx7\n");
   return 2;
 }
@@ -57,6 +60,8 @@ int main(int argc, char** argv) {
       if (a == "--noise") options.noiseRms = v;
     } else if (a == "--sinus") {
       options.events = false;
+    } else if (a == "--rhythm") {
+      options.rhythmEpisodes = true;
     } else if (!a.empty() && a[0] != '-' && out.empty()) {
       out = a;
     } else {

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 namespace ecgsynth {
 
@@ -32,7 +34,19 @@ class ScheduleBuilder {
     const double total = static_cast<double>(m_s.frames) / kSampleRate;
     m_t = 0.6 + Uniform(0.0, 0.3);
     double lastEvent = 0.0;
+    if (m_o.rhythmEpisodes && total >= 600.0) {
+      m_s.sleepStart = Frames(total * 0.55);
+      m_s.sleepLength = Frames(total * 0.3);
+      AddEpisode(EpisodeKind::SLEEP, m_s.sleepStart, m_s.sleepStart + m_s.sleepLength);
+    }
+    double nextRhythmEpisode = 60.0 + Uniform(0.0, 60.0);
     while (m_t < total - 1.5) {
+      if (m_o.rhythmEpisodes && m_t > nextRhythmEpisode && m_t < total - 200.0) {
+        RhythmEpisode();
+        lastEvent = m_t;
+        nextRhythmEpisode = m_t + Uniform(150.0, 300.0);
+        continue;
+      }
       const double rr = SinusRR();
       const bool room = m_t - lastEvent > 8.0 && m_t > 12.0 && m_t < total - 20.0;
       if (m_o.events && room && Uniform(0.0, 1.0) < m_o.eventsPerMinute * rr / 60.0 * 2.0) {
@@ -59,15 +73,54 @@ class ScheduleBuilder {
                       8.0 * std::sin(kTwoPi * m_t / 86400.0 + 1.3) + m_hrWalk;
     m_hrWalk = std::clamp(m_hrWalk + Uniform(-0.4, 0.4), -10.0, 10.0);
     double rr = 60.0 / std::clamp(hr, 45.0, 120.0);
+    if (m_s.sleepLength > 0 && Now() >= m_s.sleepStart && Now() < m_s.sleepStart + m_s.sleepLength) rr *= 1.2;
     rr *= 1.0 + 0.03 * std::sin(kTwoPi * m_t / 4.0);
     rr += Uniform(-0.015, 0.015);
     return rr;
   }
 
-  void Beat(double rr, int cls, bool af = false) {
+  void Beat(double rr, int cls, bool af = false, float st = 0.0f) {
     m_t += rr;
-    m_s.beats.push_back({Frames(m_t), cls, af});
+    m_s.beats.push_back({Frames(m_t), cls, af, st});
   }
+
+  // One of the rate or S-T episodes, in turn, with sinus rhythm around it.
+  void RhythmEpisode() {
+    const double rr = SinusRR();
+    for (int i = 0; i < 15; ++i) Beat(rr, kClassNormal);  // a settled rate before it
+    const SampleIndex start = Now();
+    const EpisodeKind kind = kRhythmKinds[m_nextRhythmKind++ % std::size(kRhythmKinds)];
+    switch (kind) {
+      case EpisodeKind::TACHY: {  // 115-135 a minute for 40-70 s
+        const double cycle = 60.0 / Uniform(115.0, 135.0);
+        const double end = m_t + Uniform(40.0, 70.0);
+        while (m_t < end) Beat(cycle * (1.0 + Uniform(-0.02, 0.02)), kClassNormal);
+        break;
+      }
+      case EpisodeKind::BRADY: {  // 40-46 a minute for 40-70 s
+        const double cycle = 60.0 / Uniform(40.0, 46.0);
+        const double end = m_t + Uniform(40.0, 70.0);
+        while (m_t < end) Beat(cycle * (1.0 + Uniform(-0.02, 0.02)), kClassNormal);
+        break;
+      }
+      case EpisodeKind::RIGID: {  // R-R fixed to the frame for 90-150 s
+        const double cycle = static_cast<double>(Frames(Uniform(0.7, 0.9))) / kSampleRate;
+        const double end = m_t + Uniform(90.0, 150.0);
+        while (m_t < end) Beat(cycle, kClassNormal);
+        break;
+      }
+      default: {  // S-T depression or elevation for 60-120 s
+        const float st = kind == EpisodeKind::STDOWN ? -0.2f : 0.35f;
+        const double end = m_t + Uniform(60.0, 120.0);
+        while (m_t < end) Beat(SinusRR(), kClassNormal, false, st);
+        break;
+      }
+    }
+    AddEpisode(kind, start, Now());
+    for (int i = 0; i < 15; ++i) Beat(SinusRR(), kClassNormal);
+  }
+  static constexpr EpisodeKind kRhythmKinds[] = {EpisodeKind::TACHY, EpisodeKind::STDOWN, EpisodeKind::BRADY,
+                                                 EpisodeKind::RIGID, EpisodeKind::STUP};
   SampleIndex Now() const { return Frames(m_t); }
   void AddEpisode(EpisodeKind kind, SampleIndex start, SampleIndex end) {
     m_s.episodes.push_back({kind, start, std::max<SampleIndex>(1, end - start), 0, 0.0});
@@ -168,6 +221,7 @@ class ScheduleBuilder {
   Schedule m_s;
   double m_t = 0.0;
   double m_hrWalk = 0.0;
+  std::size_t m_nextRhythmKind = 0;
 };
 
 struct Bump {
@@ -209,6 +263,12 @@ std::string_view EpisodeName(EpisodeKind kind) {
     case EpisodeKind::BIGEMINY: return "BIGEMINY";
     case EpisodeKind::TRIGEMINY: return "TRIGEMINY";
     case EpisodeKind::NOISE: return "NOISE";
+    case EpisodeKind::TACHY: return "TACHY";
+    case EpisodeKind::BRADY: return "BRADY";
+    case EpisodeKind::RIGID: return "RIGID";
+    case EpisodeKind::STDOWN: return "STDOWN";
+    case EpisodeKind::STUP: return "STUP";
+    case EpisodeKind::SLEEP: return "SLEEP";
   }
   return "?";
 }
@@ -223,6 +283,15 @@ std::string FormatTruth(const Schedule& schedule) {
     out += ' ';
     out += std::to_string(b.cls);
     out += '\n';
+  }
+  for (std::size_t i = 0; i < schedule.beats.size(); ++i) {
+    const TruthBeat& b = schedule.beats[i];
+    const WaveBounds w = BeatWaves(schedule.beats, i);
+    const auto frame = [&](int offset) {
+      return offset == WaveBounds::kNoWave ? std::string("-") : std::to_string(b.pos + offset);
+    };
+    out += "wave " + std::to_string(b.pos) + ' ' + frame(w.pOn) + ' ' + frame(w.pOff) + ' ' + frame(w.qrsOn) +
+           ' ' + frame(w.qrsOff) + ' ' + frame(w.tEnd) + '\n';
   }
   for (const Episode& e : schedule.episodes) {
     out += "episode ";
@@ -245,23 +314,46 @@ namespace {
 
 using ShapeKey = int;  // class * 1000 + af * 500 + R-R bucket
 
-std::unique_ptr<float[]> MakeShape(int cls, bool af, double rr) {
+// The bumps of one beat in drawing order: the P wave (when there is one),
+// the complex, and last the T wave.
+struct BeatBumps {
   std::vector<Bump> bumps;
-  const double tPeak = 0.16 + 0.12 * std::sqrt(std::clamp(rr, 0.3, 2.5));
+  bool hasP = false;
   const double* lead = kNormalLead;
+};
+
+BeatBumps MakeBumps(int cls, bool af, double rr) {
+  BeatBumps b;
+  // Q-T follows the R-R as in the heart (about 410 ms x sqrt(R-R in s)),
+  // and P-Q shortens a little at fast rates, so that the T wave ends
+  // before the next P wave up to about 140 beats a minute.
+  const double r = std::clamp(rr, 0.35, 2.5);
+  const double tPeak = 0.41 * std::sqrt(r) - 0.125;
+  const double pCentre = -0.17 + 0.06 * (0.8 - std::clamp(rr, 0.45, 0.8));
   if (cls == kClassVentricular) {
-    lead = kVentricularLead;
-    bumps = {{1.35, 0.0, 0.021}, {-0.45, 0.055, 0.02}, {-0.45, tPeak + 0.03, 0.06}};
+    b.lead = kVentricularLead;
+    b.bumps = {{1.35, 0.0, 0.021}, {-0.45, 0.055, 0.02}, {-0.45, tPeak + 0.03, 0.06}};
   } else {
     if (!af) {
+      b.hasP = true;
       if (cls == kClassSupra)
-        bumps.push_back({-0.09, -0.13, 0.02});
+        b.bumps.push_back({-0.09, pCentre + 0.04, 0.02});
       else
-        bumps.push_back({0.12, -0.17, 0.022});
+        b.bumps.push_back({0.12, pCentre, 0.022});
     }
-    bumps.insert(bumps.end(), {{-0.08, -0.028, 0.007}, {1.3, 0.0, 0.0095}, {-0.25, 0.024, 0.008},
-                               {0.3, tPeak, 0.045}});
+    b.bumps.insert(b.bumps.end(), {{-0.08, -0.028, 0.007}, {1.3, 0.0, 0.0095}, {-0.25, 0.024, 0.008},
+                                   {0.3, tPeak, 0.045}});
   }
+  return b;
+}
+
+// R-R before a beat (s) as the shapes are drawn: in steps of 25 ms.
+int RRBucket(double rr) { return std::clamp(static_cast<int>(rr * 40.0), 0, 120); }
+
+std::unique_ptr<float[]> MakeShape(int cls, bool af, double rr) {
+  const BeatBumps beat = MakeBumps(cls, af, rr);
+  const std::vector<Bump>& bumps = beat.bumps;
+  const double* lead = beat.lead;
   auto shape = std::make_unique<float[]>(kLeads * kShapeLength);
   for (int l = 0; l < kLeads; ++l) {
     for (int j = 0; j < kShapeLength; ++j) {
@@ -279,10 +371,46 @@ std::unique_ptr<float[]> MakeShape(int cls, bool af, double rr) {
   return shape;
 }
 
+// First and last frame (from the R peak) where the sum of bumps [first,
+// last) on lead 1 reaches the visibility threshold.
+std::pair<int, int> WaveExtent(const BeatBumps& beat, std::size_t first, std::size_t last) {
+  constexpr double kVisibleMv = 0.02;
+  int on = 0, off = 0;
+  bool seen = false;
+  for (int j = -kShapeBefore; j < kShapeAfter; ++j) {
+    const double t = static_cast<double>(j) / kSampleRate;
+    double v = 0.0;
+    for (std::size_t b = first; b < last; ++b) {
+      const double x = (t - beat.bumps[b].centre) / beat.bumps[b].sigma;
+      v += beat.bumps[b].amp * std::exp(-0.5 * x * x);
+    }
+    if (std::abs(v * std::abs(beat.lead[0])) >= kVisibleMv) {
+      if (!seen) on = j;
+      off = j;
+      seen = true;
+    }
+  }
+  return {on, off};
+}
+
+WaveBounds MakeWaves(int cls, bool af, double rr) {
+  const BeatBumps beat = MakeBumps(cls, af, rr);
+  WaveBounds w;
+  const std::size_t n = beat.bumps.size();
+  std::size_t qrsFirst = 0;
+  if (beat.hasP) {
+    std::tie(w.pOn, w.pOff) = WaveExtent(beat, 0, 1);
+    qrsFirst = 1;
+  }
+  std::tie(w.qrsOn, w.qrsOff) = WaveExtent(beat, qrsFirst, n - 1);
+  w.tEnd = WaveExtent(beat, n - 1, n).second;
+  return w;
+}
+
 class ShapeCache {
  public:
   const float* Get(int cls, bool af, double rr) {
-    const int bucket = std::clamp(static_cast<int>(rr * 40.0), 0, 120);
+    const int bucket = RRBucket(rr);
     const ShapeKey key = cls * 1000 + (af ? 500 : 0) + bucket;
     auto it = m_shapes.find(key);
     if (it == m_shapes.end()) it = m_shapes.emplace(key, MakeShape(cls, af, bucket / 40.0)).first;
@@ -298,7 +426,22 @@ ShapeCache& Shapes() {
   return cache;
 }
 
+// R-R before beat `index` as the renderer takes it, s.
+double RRBefore(const std::vector<TruthBeat>& beats, std::size_t index) {
+  return index > 0 ? static_cast<double>(beats[index].pos - beats[index - 1].pos) / kSampleRate : 0.8;
+}
+
 }  // namespace
+
+WaveBounds BeatWaves(const std::vector<TruthBeat>& beats, std::size_t index) {
+  thread_local std::map<ShapeKey, WaveBounds> cache;
+  const TruthBeat& beat = beats[index];
+  const int bucket = RRBucket(RRBefore(beats, index));
+  const ShapeKey key = beat.cls * 1000 + (beat.af ? 500 : 0) + bucket;
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, MakeWaves(beat.cls, beat.af, bucket / 40.0)).first;
+  return it->second;
+}
 
 Renderer::Renderer(const Schedule& schedule, const Options& options)
     : m_schedule(schedule), m_options(options), m_rng(options.seed * 7919ull + 3) {}
@@ -316,6 +459,26 @@ void Renderer::AddBeat(const TruthBeat& beat, double rrBefore, SampleIndex begin
     double* out = &acc[static_cast<std::size_t>(p - begin) * kLeads];
     for (int l = 0; l < kLeads; ++l) out[l] += scale * shape[l * kShapeLength + j];
   }
+  if (beat.st == 0.0f) return;
+  // An S-T shift: from the J point (rising over 15 ms) to the T peak,
+  // back to the baseline over the T wave's downslope, alike on every lead.
+  const double tPeak = MakeBumps(beat.cls, beat.af, rrBefore).bumps.back().centre;
+  const double rise = 0.035, full = rise + 0.015, fallEnd = tPeak + 0.09;
+  for (SampleIndex p = first; p < last; ++p) {
+    const double dt = static_cast<double>(p - beat.pos) / kSampleRate;
+    double w = 0.0;
+    if (dt > rise && dt < full)
+      w = (dt - rise) / (full - rise);
+    else if (dt >= full && dt <= tPeak)
+      // An elevation is coved: it falls to half by the T peak, so that the
+      // rising T wave leaves the segment level.
+      w = beat.st > 0.0f ? 1.0 - 0.5 * (dt - full) / (tPeak - full) : 1.0;
+    else if (dt > tPeak && dt < fallEnd)
+      w = (beat.st > 0.0f ? 0.5 : 1.0) * (fallEnd - dt) / (fallEnd - tPeak);
+    if (w == 0.0) continue;
+    double* out = &acc[static_cast<std::size_t>(p - begin) * kLeads];
+    for (int l = 0; l < kLeads; ++l) out[l] += w * beat.st * kAdcPerMv;
+  }
 }
 
 void Renderer::Render(std::span<std::int16_t> frames) {
@@ -327,8 +490,7 @@ void Renderer::Render(std::span<std::int16_t> frames) {
   const auto& beats = m_schedule.beats;
   while (m_firstBeat < beats.size() && beats[m_firstBeat].pos + kShapeAfter <= begin) ++m_firstBeat;
   for (std::size_t b = m_firstBeat; b < beats.size() && beats[b].pos - kShapeBefore < end; ++b) {
-    const double rr = b > 0 ? static_cast<double>(beats[b].pos - beats[b - 1].pos) / kSampleRate : 0.8;
-    AddBeat(beats[b], rr, begin, end, m_acc);
+    AddBeat(beats[b], RRBefore(beats, b), begin, end, m_acc);
   }
 
   // Episodes that shape the signal itself: fibrillation waves and artefacts.

@@ -32,14 +32,31 @@ constexpr int kClassNormal = 1;
 constexpr int kClassSupra = 3;
 constexpr int kClassVentricular = 4;
 
-enum class EpisodeKind { AF, PAUSE, COUPLET, RUN, BIGEMINY, TRIGEMINY, NOISE };
+enum class EpisodeKind {
+  AF, PAUSE, COUPLET, RUN, BIGEMINY, TRIGEMINY, NOISE,
+  TACHY, BRADY, RIGID, STDOWN, STUP, SLEEP  // with Options::rhythmEpisodes
+};
 std::string_view EpisodeName(EpisodeKind kind);
 
 struct TruthBeat {
   SampleIndex pos = 0;  // frame of the R peak (centre of the complex)
   int cls = kClassNormal;
   bool af = false;      // no P wave, fibrillation waves around it
+  float st = 0.0f;      // shift of the S-T segment, mV (all leads alike)
 };
+
+// Boundaries of the waves of one drawn beat, frames from its R peak: the
+// first and last frame where the wave's own deflection on lead 1 (the
+// largest lead) reaches 20 microvolts. pOn and pOff are kNoWave for a beat
+// without a P wave.
+struct WaveBounds {
+  static constexpr int kNoWave = -100000;
+  int pOn = kNoWave, pOff = kNoWave;
+  int qrsOn = 0, qrsOff = 0;
+  int tEnd = 0;
+};
+// The boundaries of beat `index` of the schedule as the renderer draws it.
+WaveBounds BeatWaves(const std::vector<TruthBeat>& beats, std::size_t index);
 
 struct Episode {
   EpisodeKind kind = EpisodeKind::AF;
@@ -57,18 +74,24 @@ struct Options {
   bool events = true;           // false: sinus rhythm only
   double eventsPerMinute = 1.0; // mean rate of ectopy, pause and AF events
   double noiseBurstsPerHour = 6.0;
+  // Rate episodes (tachycardia, bradycardia, rigid rhythm), S-T depression
+  // and elevation episodes, and a sleep period with a slower rate.
+  bool rhythmEpisodes = false;
 };
 
 struct Schedule {
   SampleIndex frames = 0;
   std::vector<TruthBeat> beats;     // in position order
   std::vector<Episode> episodes;    // in start order
+  // The sleep period (Options::rhythmEpisodes), frames; length 0 for none.
+  SampleIndex sleepStart = 0, sleepLength = 0;
 };
 
 Schedule MakeSchedule(const Options& options);
 
-// Writes the truth file: one line per beat "pos class", then one line per
-// episode "episode KIND start length".
+// Writes the truth file: one line per beat "pos class", one line per beat
+// "wave pos pOn pOff qrsOn qrsOff tEnd" (absolute frames, "-" for a missing
+// P wave), then one line per episode "episode KIND start length".
 std::string FormatTruth(const Schedule& schedule);
 
 class Renderer {

@@ -12,6 +12,10 @@ bool WriteSynthRecord(const std::filesystem::path& path, const Schedule& schedul
   constexpr std::int64_t kChunkFrames = kSampleRate * 600;
   RecordFileSpec spec;
   spec.startTime = startTime;
+  if (schedule.sleepLength > 0) {
+    spec.patient.nSleepStart = static_cast<std::int32_t>(startTime + schedule.sleepStart / kSampleRate);
+    spec.patient.nSleepEnd = static_cast<std::int32_t>(startTime + (schedule.sleepStart + schedule.sleepLength) / kSampleRate);
+  }
   RecordFileWriter writer(path);
   if (!writer.Open(spec, ec)) return false;
   Renderer renderer(schedule, options);

@@ -2,11 +2,12 @@
 // does (the same document, calculation thread and merge), and prints the
 // number of beats, the wall time of the calculation and frames a second.
 //
-//   kx7-analyze RECORD.kx7 [--beats FILE] [--marks FILE] [--hrv FILE]
+//   kx7-analyze RECORD.kx7 [--beats FILE [--intervals]] [--marks FILE] [--hrv FILE]
 //
 // --beats writes one line per stored beat: the frame of the QRS complex in
 // the signal (stored position less the detector's fixed delay), class code,
-// template slot, flags. --marks writes one line per mark: type, start,
+// template slot, flags; with --intervals followed by the P width, P-Q, QRS
+// width and Q-T in frames (0 = not measured), to compare by `intervalcheck`. --marks writes one line per mark: type, start,
 // duration, beats (atrial-fibrillation episodes are type 12). --hrv writes
 // one line per 5-minute segment of the heart-rate-variability pass: start
 // frame (the segment's first beat), SDNN, RMSSD, pNN50, TP, VLF, LF, HF and
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: kx7-analyze RECORD.kx7 [--beats FILE] [--marks FILE] [--hrv FILE]\n");
+  std::fprintf(stderr, "usage: kx7-analyze RECORD.kx7 [--beats FILE [--intervals]] [--marks FILE] [--hrv FILE]\n");
   return 2;
 }
 
@@ -58,9 +59,12 @@ class ConsolePrompt : public IUserPrompt {
 
 int main(int argc, char** argv) {
   fs::path record, beatsFile, marksFile, hrvFile;
+  bool intervals = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (a == "--beats" && i + 1 < argc)
+    if (a == "--intervals")
+      intervals = true;
+    else if (a == "--beats" && i + 1 < argc)
       beatsFile = argv[++i];
     else if (a == "--marks" && i + 1 < argc)
       marksFile = argv[++i];
@@ -71,7 +75,7 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (record.empty()) return Usage();
+  if (record.empty() || (intervals && beatsFile.empty())) return Usage();
 
   SharedLocks locks;
   ConsolePrompt prompt;
@@ -119,9 +123,14 @@ int main(int argc, char** argv) {
     text.reserve(doc.m_listQRS.size() * 24);
     char line[96];
     for (const QrsBeatRecord& b : doc.m_listQRS) {
-      std::snprintf(line, sizeof line, "%d %d %d %d\n", b.nPos - CDetectQRS::kFiducialDelay, b.nClass,
-                    b.nShab, b.nFlags);
+      std::snprintf(line, sizeof line, "%d %d %d %d", b.nPos - CDetectQRS::kFiducialDelay, b.nClass, b.nShab,
+                    b.nFlags);
       text += line;
+      if (intervals) {
+        std::snprintf(line, sizeof line, " %d %d %d %d", b.nP, b.nPQ, b.nQRS, b.nQT);
+        text += line;
+      }
+      text += '\n';
     }
     if (!platform::WriteFileAtomic(beatsFile, text, &ec)) {
       std::fprintf(stderr, "kx7-analyze: cannot write %s: %s\n", beatsFile.c_str(), ec.message().c_str());

@@ -5,9 +5,10 @@
 //
 // A window of R-R values is repaired for one outlier, reduced to 12
 // features (afib_features.h) and fed to a 12-12-1 logistic network trained
-// by tools/afib-train on generated rhythms (sinus rhythm with its
-// variability, premature beats, bigeminy, atrial flutter with fixed and
-// variable conduction, and fibrillation at slow, normal and fast rates).
+// by tools/afib-train on real beat series with the experts' rhythm episodes
+// (records of an AF database), with generated rhythms that they hold too
+// little of (frequent premature beats, bigeminy, atrial flutter with fixed
+// and variable conduction, strong sinus arrhythmia, fast fibrillation).
 // Consecutive positive windows open an episode at the window's oldest
 // beat; an episode is dropped when it is shorter than 16 s at its first
 // negative window, and closed 28 s after its end candidate when it lasted

@@ -11,6 +11,7 @@ inline constexpr std::uint32_t UWM_FRAME_NOTIFY = platform::WM_USER + 17;
 inline constexpr std::uint32_t UWM_THREAD_EXIT = platform::WM_USER + 20;
 
 inline constexpr std::int64_t kCalcDone = 1111;         // UWM_CALC: the record end was reached
+inline constexpr std::int64_t kCalcRecordChanged = 1112;  // UWM_CALC: stopped, the record changed on disk
 inline constexpr std::int64_t kNotifyThreadExit = 222;  // UWM_FRAME_NOTIFY: the worker is leaving
 inline constexpr std::int64_t kNotifyFonRefreshDone = 2;     // posted; payload: the trend block
 inline constexpr std::int64_t kNotifyRecalcShabStart = 10;   // QRS-type recalculation began

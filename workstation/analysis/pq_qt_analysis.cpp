@@ -7,6 +7,7 @@
 
 #include "platform/arith.h"
 #include "platform/oletime.h"
+#include "workstation/core/age_norms.h"
 #include "workstation/core/quorvel_doc.h"
 
 namespace {
@@ -103,20 +104,16 @@ std::int32_t ExpectedQTEntry(int i) {
 }
 
 std::int32_t ExpectedQTFactor(int ageYears, int sexCode) {
+  if (ageYears < 0) return 385;  // age unknown: the adults' factor, as the age norms take the adults' row
   if (ageYears < 15) return 375;
   if (ageYears < 45) return 385;
   return sexCode == 1 ? 380 : 390;
 }
 
 int PatientAgeYears(const CQuorvelDoc& doc) {
-  if (doc.m_patient.nBirthStatus != 0) return 0;
-  const auto birth = platform::FromOleDate(doc.m_patient.dtBirth);
-  if (!birth) return 0;
-  const platform::DateTime start = platform::LocalTime(doc.m_timeStart);
-  int age = start.year - birth->year - 1;
-  if (start.month >= birth->month) ++age;
-  if (start.month == birth->month && start.day < birth->day) --age;
-  return std::max(age, 0);
+  if (doc.m_patient.nBirthStatus != 0) return -1;
+  const int age = AgeInYears(doc.m_timeStart, doc.m_patient.dtBirth);
+  return age < 0 ? -1 : age;
 }
 
 void RaschetPQ(const std::vector<QrsBeatRecord>& beats, PqQtResults& r, const PqQtStatTextFn& writeStatText) {

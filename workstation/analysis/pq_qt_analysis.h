@@ -80,10 +80,10 @@ using PqQtStatTextFn = std::function<void(const PqQtResults&)>;
 // Expected Q-T table entry i (R-R = 200 ms + i frames), 0..1023.
 std::int32_t ExpectedQTEntry(int i);
 // Factor K of the expected Q-T from the patient's age in completed years
-// and sex code (1 = male).
+// and sex code (1 = male); an unknown age (below 0) gives the adults' 385.
 std::int32_t ExpectedQTFactor(int ageYears, int sexCode);
-// The patient's age in completed years at the record start; 0 when the
-// birth date is not valid.
+// The patient's age in completed years at the record start; -1 when the
+// birth date is not valid or cannot be read.
 int PatientAgeYears(const CQuorvelDoc& doc);
 
 // The passes over a beat list.

@@ -1,6 +1,7 @@
 #include "workstation/analysis/rematch_supra.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "workstation/analysis/document_templates.h"
 #include "workstation/analysis/shab_matcher.h"
@@ -37,4 +38,14 @@ void RematchSupraventricular(CQuorvelDoc& doc, const MarkRecord& mark) {
     return m.nType >= MarkType::SvSingle && m.nType <= MarkType::SvROnT && m.nStart >= begin &&
            m.nStart <= end;
   });
+}
+
+void RematchSupraventricularAll(CQuorvelDoc& doc) {
+  std::vector<MarkRecord> af;
+  {
+    platform::CriticalSectionLock lock(doc.Locks().g_csMarkList);
+    for (const MarkRecord& m : doc.m_listMarks)
+      if (m.nType == MarkType::Arrhythmia) af.push_back(m);
+  }
+  for (const MarkRecord& m : af) RematchSupraventricular(doc, m);
 }

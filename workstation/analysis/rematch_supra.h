@@ -12,3 +12,9 @@ class CQuorvelDoc;
 // A re-matched beat is first taken out of its old template, so that it is
 // not counted in two.
 void RematchSupraventricular(CQuorvelDoc& doc, const MarkRecord& mark);
+
+// The same follow-up for every type-12 mark of the document. Run after the
+// beats were classified again (the QRS-type recalculation, a re-class of
+// templates): the classifier gives a premature beat its supraventricular
+// class back, and the background pass would then mark it again.
+void RematchSupraventricularAll(CQuorvelDoc& doc);

@@ -129,11 +129,19 @@ void CThreadRaschet::Run() {
   };
 
   bool stopped = false;
+  bool recordChanged = false;
   SampleIndex pos = 0;
   for (; pos < frames; ++pos) {
     const int p = detector.Step(samples + pos * 3);
     if (p != 0) beatStep(p);
-    if ((pos & 4095) == 0) m_nPos.store(pos, std::memory_order_relaxed);
+    if ((pos & 4095) == 0) {
+      m_nPos.store(pos, std::memory_order_relaxed);
+      // A record that lost pages under the mapping reads zeros there.
+      if (doc.RecordChangedOnDisk()) {
+        stopped = recordChanged = true;
+        break;
+      }
+    }
     if (StopRequested()) {
       stopped = true;
       ++pos;
@@ -160,6 +168,7 @@ void CThreadRaschet::Run() {
     platform::CriticalSectionLock lock(results);
     detector.TakeMarks(m_listMarks);
   }
+  if (recordChanged) Notify(UWM_CALC, kCalcRecordChanged);
   calc.reset();
   m_nExitCode.store(kCalcExitCode, std::memory_order_release);
   Notify(UWM_FRAME_NOTIFY, kNotifyThreadExit);

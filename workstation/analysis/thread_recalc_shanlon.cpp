@@ -4,6 +4,7 @@
 
 #include "workstation/analysis/calc_messages.h"
 #include "workstation/analysis/document_templates.h"
+#include "workstation/analysis/rematch_supra.h"
 #include "workstation/analysis/shab_matcher.h"
 #include "workstation/core/quorvel_doc.h"
 
@@ -97,6 +98,9 @@ void CThread_RecalcShanlon::Run() {
     Notify(kNotifyThreadExit);
     return;
   }
+  // The fresh classes undo the atrial-fibrillation follow-up of the merge:
+  // it runs again for every type-12 mark.
+  RematchSupraventricularAll(doc);
   {
     platform::CriticalSectionLock lock(results);
     SortTemplates(doc);

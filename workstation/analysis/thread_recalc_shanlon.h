@@ -17,7 +17,9 @@
 //   wParam 10   the template slots were cleared; the pass begins
 //   wParam 11   progress, lParam = index of the record just classified
 //               (every 4096 records)
-//   wParam 12   completed: templates sorted, slot 0 selected; exit code 333
+//   wParam 12   completed: the beats inside atrial-fibrillation marks
+//               matched again as normal complexes (as after the merge),
+//               templates sorted, slot 0 selected; exit code 333
 //   wParam 222  stopped before the end; exit code 993
 //
 // Locks: it changes the beat records and the template slots only while it

@@ -3,6 +3,14 @@
 #include "platform/archive.h"
 #include "workstation/core/record_lists.h"
 
+bool PlausibleMeasurement(const S_AD& m) {
+  const auto in = [](std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; };
+  return in(m.nSys, kCuffPressureMin, kCuffPressureMax) && in(m.nDia, kCuffPressureMin, kCuffPressureMax) &&
+         (m.nPulse == 0 || in(m.nPulse, kCuffPulseMin, kCuffPulseMax)) &&
+         in(m.nPulsePressure, -kCuffPressureMax, kCuffPressureMax) && in(m.nMean, 0, kCuffPressureMax) &&
+         in(m.nProduct, 0, kCuffPressureMax * kCuffPulseMax / 100);
+}
+
 BPListLoad ParseBPList(std::span<const std::uint8_t> bytes) {
   BPListLoad result;
   platform::ArchiveReader in(bytes);
@@ -11,6 +19,12 @@ BPListLoad ParseBPList(std::span<const std::uint8_t> bytes) {
     result.damaged = load.truncated || !in.AtEnd();
   } catch (const platform::ArchiveError&) {
     result.damaged = true;
+  }
+  for (S_AD& m : result.list) {
+    if (m.Valid() && !PlausibleMeasurement(m)) {
+      m.nFlags |= S_AD::kFlagExcluded;
+      ++result.implausible;
+    }
   }
   return result;
 }

@@ -12,7 +12,18 @@
 struct BPListLoad {
   std::vector<S_AD> list;
   bool damaged = false;  // truncated, unreadable or trailing bytes
+  // Valid measurements whose values no cuff can give (marked failed).
+  std::size_t implausible = 0;
 };
+
+// What a cuff can measure; a valid measurement read from a file with a
+// value outside these is marked failed (kFlagExcluded), so that nothing
+// downstream sums or plots it.
+inline constexpr std::int32_t kCuffPressureMax = 300;  // mmHg, systolic and diastolic
+inline constexpr std::int32_t kCuffPressureMin = 10;
+inline constexpr std::int32_t kCuffPulseMin = 20;      // per minute; 0 = not measured
+inline constexpr std::int32_t kCuffPulseMax = 300;
+bool PlausibleMeasurement(const S_AD& m);
 
 BPListLoad ParseBPList(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> SerializeBPList(const std::vector<S_AD>& list);

@@ -34,6 +34,8 @@ constexpr std::string_view kUnreadableIntro =
     "Файлы анализа записи не удалось прочитать; они не будут перезаписаны.\n";
 constexpr std::string_view kTooLongText =
     "Запись слишком длинна: в ней больше 2147483647 отсчётов, которые может адресовать программа.\n";
+constexpr std::string_view kRecordChangedText =
+    "Файл записи изменился на диске: данные пациента в её заголовке не сохранены.\n";
 constexpr std::string_view kReadOnlyHeaderText =
     "Запись открыта только для чтения: данные пациента в её заголовке не сохранены.\n";
 
@@ -307,6 +309,9 @@ void CQuorvelDoc::LoadSideFiles() {
     if (load.damaged)
       NoteSideFileProblem(adPath, "файл неполон или повреждён (загружено измерений: " +
                                       std::to_string(m_listAD.size()) + ")");
+    if (load.implausible != 0)
+      NoteSideFileProblem(adPath, "измерений с невозможными значениями (отмечены как ошибочные): " +
+                                      std::to_string(load.implausible));
     m_bADFromFile = true;
   }
 }
@@ -349,6 +354,9 @@ void CQuorvelDoc::StoreSideFiles() {
     StorePatientBlock(std::span<std::uint8_t>(m_pHeader, kRecordHeaderDecodeSize), m_patient, m_timeStart);
     std::error_code ec;
     if (!m_record.Flush(&ec)) failures += "\"" + m_strPathName.string() + "\": " + ec.message() + "\n";
+    // A header that is gone from the file (found so now or by this very
+    // write) took the block into memory only.
+    if (m_record.FaultedFrom() < kRecordHeaderDecodeSize) failures += kRecordChangedText;
   } else {
     // Read-only: tell the user only when the block would have changed.
     std::vector<std::uint8_t> header(m_pHeader, m_pHeader + kRecordHeaderDecodeSize);

@@ -158,6 +158,9 @@ class CQuorvelDoc {
 
   // --- Record.
   bool HasRecord() const { return m_hRecordMap != -1; }
+  // true once part of the mapped record was found gone (the file shrank or
+  // its disk failed); that part reads as zeros. Safe from any thread.
+  bool RecordChangedOnDisk() const { return m_record.Faulted(); }
   // The mapped samples: 3 x m_nSamples int16 values, channel 1..3 per frame.
   std::span<const std::int16_t> Samples() const;
   // Points at frame `pos` of a window of `width` frames that lies inside the

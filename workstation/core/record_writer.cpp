@@ -118,6 +118,14 @@ bool RecordFileWriter::Open(const RecordFileSpec& spec, std::error_code* ec) {
   return m_file->Write(header, ec);
 }
 
+bool RecordFileWriter::OpenWithHeader(std::span<const std::uint8_t> header, std::error_code* ec) {
+  if (header.size() != kRecordHeaderSize) {
+    if (ec) *ec = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  return m_file->Open(ec) && m_file->Write(header, ec);
+}
+
 bool RecordFileWriter::AppendFrames(std::span<const std::int16_t> interleaved, std::error_code* ec) {
   std::vector<std::uint8_t> bytes(interleaved.size() * 2);
   for (std::size_t i = 0; i < interleaved.size(); ++i) StoreI16(bytes.data() + 2 * i, interleaved[i]);

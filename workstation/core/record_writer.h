@@ -44,6 +44,9 @@ class RecordFileWriter {
   explicit RecordFileWriter(std::filesystem::path target);
   ~RecordFileWriter();
   bool Open(const RecordFileSpec& spec, std::error_code* ec = nullptr);
+  // Opens with a header the caller made (a recorder's own header, copied
+  // verbatim); `header` must hold kRecordHeaderSize bytes.
+  bool OpenWithHeader(std::span<const std::uint8_t> header, std::error_code* ec = nullptr);
   // Interleaved frames: channel 1, 2, 3 of frame 0, then frame 1, ...
   bool AppendFrames(std::span<const std::int16_t> interleaved, std::error_code* ec = nullptr);
   bool Commit(std::error_code* ec = nullptr);

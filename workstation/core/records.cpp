@@ -42,7 +42,7 @@ namespace {
 // The 32 int32 fields of a beat, in file order.
 template <class Beat, class F>
 void ForEachBeatField(Beat& b, F&& f) {
-  f(b.nPos); f(b.nRR); f(b.nP); f(b.nWidth); f(b.nReserved16); f(b.nQT);
+  f(b.nPos); f(b.nRR); f(b.nP); f(b.nWidth); f(b.nQRS); f(b.nQT);
   for (auto& v : b.nReserved24) f(v);
   f(b.nRhythm);
   for (auto& v : b.nIso) f(v);

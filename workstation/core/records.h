@@ -43,7 +43,8 @@ struct QrsBeatRecord {
   std::int32_t nRR = 0;        // R-R before the beat, ms
   std::int32_t nP = 0;         // P width, frames (0 = none)
   std::int32_t nWidth = 0;     // QRS width, frames; wide above 47
-  std::int32_t nReserved16 = 0;
+  std::int32_t nQRS = 0;       // QRS duration from onset to end as the interval meter measures it, frames
+                               // (0 = not measured; older analysis files hold 0)
   std::int32_t nQT = 0;        // Q-T (T distance), frames (0 = not measured)
   std::int32_t nReserved24[7] = {};
   std::int32_t nRhythm = 0;    // rhythm bits (kRhythm*)

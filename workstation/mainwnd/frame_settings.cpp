@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "platform/profile.h"
@@ -47,7 +48,12 @@ RatioTable DefaultRatios() {
 RatioTable LoadRatios(const platform::Profile& profile) {
   RatioTable t = DefaultRatios();
   RatioTable stored;
-  if (profile.GetBinaryExact(kSizes, "Ratio", stored.data(), sizeof stored)) t = stored;
+  if (!profile.GetBinaryExact(kSizes, "Ratio", stored.data(), sizeof stored)) return t;
+  // A pair with a value that is not a fraction (NaN, infinite, negative,
+  // above 1) keeps its default: the panes are sized from it.
+  const auto fraction = [](float f) { return std::isfinite(f) && f >= 0.0f && f <= 1.0f; };
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (std::all_of(stored[i].begin(), stored[i].end(), fraction)) t[i] = stored[i];
   return t;
 }
 
@@ -64,7 +70,14 @@ ScaleTable DefaultScales() {
 ScaleTable LoadScales(const platform::Profile& profile) {
   ScaleTable t = DefaultScales();
   ScaleTable stored;
-  if (profile.GetBinaryExact(kSizes, "Mashtabes", stored.data(), sizeof stored)) t = stored;
+  if (!profile.GetBinaryExact(kSizes, "Mashtabes", stored.data(), sizeof stored)) return t;
+  // A record with a value outside its range keeps its default.
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const StripScaleRecord& s = stored[i];
+    if (s.nChanSpacing >= 4 && s.nChanSpacing <= 16 && s.nSpeed >= 0 && s.nSpeed <= 4 && s.nAmpl >= 0 &&
+        s.nAmpl <= 4)
+      t[i] = s;
+  }
   return t;
 }
 

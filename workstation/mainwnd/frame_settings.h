@@ -30,7 +30,8 @@ static_assert(sizeof(ScaleTable) == 120);
 
 // (0.7, 0.3) in every pair, (0.33, 0.33) in pairs 0 and 4.
 RatioTable DefaultRatios();
-// The stored table when it is exactly 96 bytes, else the defaults.
+// The stored table when it is exactly 96 bytes, else the defaults; a pair
+// holding anything but fractions 0..1 keeps its default.
 RatioTable LoadRatios(const platform::Profile& profile);
 [[nodiscard]] bool StoreRatios(platform::Profile& profile, const RatioTable& ratios);
 

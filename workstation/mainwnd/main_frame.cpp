@@ -123,14 +123,20 @@ void CMainFrame::LoadDeviceList() {
 }
 
 void CMainFrame::StoreDeviceList() {
-  // A list that was never loaded is not written over the user's file.
-  // This runs as the frame goes away, with no one left to tell: a list that
-  // cannot be written keeps the file as it was (written through a
-  // temporary file), and the selection is the profile's convenience.
-  if (m_bDeviceListLoaded)
+  // A list that was never loaded nor changed is not written over the
+  // user's file. This runs as the frame goes away, with no one left to
+  // tell: a list that cannot be written keeps the file as it was (written
+  // through a temporary file), and the selection is the profile's
+  // convenience.
+  if (m_bDeviceListLoaded || m_devices.Changed())
     static_cast<void>(
         platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store()));
   static_cast<void>(m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel));
+}
+
+RecorderLink& CMainFrame::Link() {
+  if (!m_pLink) m_pLink = std::make_unique<RecorderLink>(*m_services.profile, m_services.programFolder, &m_prompt);
+  return *m_pLink;
 }
 
 // ---- commands, menus and bars ---------------------------------------------------------

@@ -155,6 +155,8 @@ class CMainFrame : public QMainWindow,
   int m_nCurTab = 0;
   CBtDeviceList m_devices;
   int m_nCurSel = 0;
+  // The antenna link, made on first use (the simulated one by a setting).
+  RecorderLink& Link();
   std::string m_strActivity;
   std::int64_t m_nProgressTotal = 0, m_nProgressPos = 0;
   int m_bTitleDone = 1;
@@ -202,6 +204,7 @@ class CMainFrame : public QMainWindow,
   SharedViews m_shared;
   std::vector<QPointer<QWidget>> m_hiddenViews;
   bool m_bDeviceListLoaded = false;
+  std::unique_ptr<RecorderLink> m_pLink;
 
   QToolBar* m_wndToolBar = nullptr;        // 128
   QToolBar* m_wndToolBarBP = nullptr;      // 260

@@ -22,6 +22,8 @@ namespace {
 constexpr std::string_view kRecalcQuestion = "Ручная разметка будет удалена. Продолжить?";
 constexpr std::string_view kRecalcCaption = " Информация";
 constexpr std::string_view kActivityCalc = "Расчет записи";
+constexpr std::string_view kRecordChangedText =
+    "Файл записи изменился на диске (укорочен или не читается). Расчёт остановлен.\n";
 constexpr auto kStopWait = std::chrono::milliseconds(3000);
 
 constexpr int kPendingTrends = 1;
@@ -120,10 +122,27 @@ void CMainFrame::OnRaschetMessage(std::int64_t wParam, std::uint64_t generation)
     update();
     return;
   }
-  if (wParam != kCalcDone) return;
+  if (wParam != kCalcDone && wParam != kCalcRecordChanged) return;
   // Only the end of the running calculation counts; a late notice of a
   // stopped one is dropped.
   if (!m_pThreadRaschet || generation != m_nCalcGeneration) return;
+  if (wParam == kCalcRecordChanged) {
+    // The beats found before the change are kept; the window stays up so
+    // that corrections can still be saved.
+    m_pThreadRaschet->Join();
+    MergeRaschetResults();
+    m_pThreadRaschet.reset();
+    m_nCalcGeneration = 0;
+    m_timers.KillTimer(IDT_MERGE);
+    m_strActivity.clear();
+    m_nProgressTotal = 0;
+    m_nProgressPos = 0;
+    m_bTitleDone = 0;
+    TitleStep();
+    RebuildClassifierZebra();
+    m_prompt.MessageBox(kRecordChangedText, kCaptionProblem, MsgButtons::Ok, MsgIcon::Error);
+    return;
+  }
   m_nProgressTotal = 0;
   m_nProgressPos = 0;
   m_bTitleDone = 0;

@@ -52,7 +52,6 @@ CQuorvelApp::~CQuorvelApp() {
 CQuorvelDoc* CQuorvelApp::Document() const { return m_pFrame ? &m_pFrame->Document() : nullptr; }
 
 bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
-  g_hAntenna = -1;
   m_strProgramDir = platform::ProgramFolder();
   m_pProfile = std::make_unique<platform::Profile>(platform::Profile::DefaultPath());
   m_pRecent = std::make_unique<platform::RecentFileList>(*m_pProfile, platform::RecentFileList::kMaxEntries);

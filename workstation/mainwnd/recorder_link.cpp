@@ -1,32 +1,28 @@
 #include "workstation/mainwnd/recorder_link.h"
 
-#include <cstring>
+#include <cstdlib>
+#include <string_view>
 
-#include "platform/archive.h"
-#include "platform/text.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "tools/simrecorder/sim_demo.h"
+#include "workstation/recorder/ftdi_port.h"
 
-std::string BtDevice::Name() const {
-  const std::size_t n = strnlen(name.data(), name.size());
-  return platform::Cp1251ToUtf8(std::string_view(name.data(), n));
+bool UseSimulatedRecorder(const platform::Profile& profile) {
+  if (const char* env = std::getenv("VELMORA_SIMRECORDER")) return std::string_view(env) == "1";
+  return profile.GetInt("Settings", "SimulatedRecorder", 0) == 1;
 }
 
-bool CBtDeviceList::Load(std::span<const std::uint8_t> bytes) {
-  m_devices.clear();
-  try {
-    platform::ArchiveReader in(bytes);
-    const std::uint32_t count = in.ReadCount(sizeof(BtDevice));
-    std::vector<BtDevice> devices(count);
-    for (BtDevice& d : devices) in.ReadRaw(&d, sizeof d);
-    m_devices = std::move(devices);
-    return true;
-  } catch (const platform::ArchiveError&) {
-    return false;
-  }
+RecorderLink::RecorderLink(const platform::Profile& profile, const std::filesystem::path& programFolder,
+                           IUserPrompt* prompt)
+    : simulated(UseSimulatedRecorder(profile)) {
+  const std::string serial = profile.GetString("Settings", "AntennaSerial", kDefaultAntennaSerial);
+  if (simulated)
+    port = std::make_unique<simrecorder::DemoAntenna>(20.0, serial);
+  else
+    port = std::make_unique<FtdiPort>();
+  antenna = std::make_unique<CBtAntenna>(*port, serial,
+                                         LinkLog(platform::ResolveNoCase(programFolder, kLinkLogFile)), prompt);
 }
 
-std::vector<std::uint8_t> CBtDeviceList::Store() const {
-  platform::ArchiveWriter out;
-  out.WriteCount(static_cast<std::uint32_t>(m_devices.size()));
-  for (const BtDevice& d : m_devices) out.WriteRaw(&d, sizeof d);
-  return out.Take();
-}
+RecorderLink::~RecorderLink() = default;

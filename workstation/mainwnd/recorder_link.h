@@ -1,42 +1,31 @@
 #pragma once
-// What the frame needs of the recorder link: the device list kept in
-// "DevNames.vqc", the link flags, and the antenna operations the live-ECG
-// check drives (implemented by the recorder link).
+// What the frame keeps of the recorder link: the device list ("DevNames.vqc",
+// workstation/recorder/bt_device_list.h) and the antenna link the wizards
+// and the live-ECG check use. The link runs over the real antenna (FTDI),
+// or over the simulated antenna and recorder when the profile value
+// "Settings"/"SimulatedRecorder" is 1 or VELMORA_SIMRECORDER=1 is set (for
+// demonstration and tests).
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <span>
-#include <string>
-#include <vector>
+#include <filesystem>
+#include <memory>
 
-// One recorder known to the antenna: 70 bytes, a 6-byte device address and
-// a 64-byte name (Windows-1251, NUL-padded).
-struct BtDevice {
-  std::array<std::uint8_t, 6> address{};
-  std::array<char, 64> name{};
-  std::string Name() const;  // UTF-8
-};
-static_assert(sizeof(BtDevice) == 70);
+#include "workstation/recorder/bt_antenna.h"
+#include "workstation/recorder/bt_device_list.h"
 
-// The device list: a count (archive count form), then each record raw.
-class CBtDeviceList {
- public:
-  // false (and the list left empty) when the bytes are truncated or bad.
-  bool Load(std::span<const std::uint8_t> bytes);
-  std::vector<std::uint8_t> Store() const;
+namespace platform {
+class Profile;
+}
+class IUserPrompt;
 
-  std::vector<BtDevice> m_devices;
+// The antenna port and the link over it, logging to "screenscapture.log"
+// in the program folder.
+struct RecorderLink {
+  RecorderLink(const platform::Profile& profile, const std::filesystem::path& programFolder, IUserPrompt* prompt);
+  ~RecorderLink();
+  bool simulated = false;
+  std::unique_ptr<LinkPort> port;
+  std::unique_ptr<CBtAntenna> antenna;
 };
 
-// The antenna link (FT handle -1 while closed).
-inline int g_hAntenna = -1;
-
-class CBtAntenna {
- public:
-  virtual ~CBtAntenna() = default;
-  virtual bool Open(const BtDevice& device) = 0;
-  virtual bool SendRequest(int command, const std::array<std::uint8_t, 64>& payload) = 0;
-  virtual bool WaitPacket(int n) = 0;
-  virtual void Close() = 0;
-};
+// Whether the simulated recorder replaces the antenna.
+bool UseSimulatedRecorder(const platform::Profile& profile);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
+
+#include "workstation/analysis/tests/synth_fixture.h"
 
 namespace {
 
@@ -46,22 +50,56 @@ struct Strip {
   }
 };
 
-TEST(IntervalMeter, FindsTEndAndPWaveOfRegularBeats) {
-  struct Case {
-    int rr, pq, qt;
-  };
-  for (const Case c : {Case{320, 40, 160}, Case{400, 60, 185}, Case{260, 36, 140}}) {
-    const Strip s(8, c.rr, c.pq, c.qt);
-    CIntervalMeter meter;
-    meter.SetSamples(s.samples.data(), SampleIndex(s.samples.size() / 3));
-    for (int i = 1; i < 7; ++i) {
-      QrsBeatRecord r = s.Record(i, c.rr);
-      meter.Measure(r);
-      EXPECT_NEAR(r.nQT, c.qt, 16) << c.rr << " beat " << i;
-      EXPECT_NEAR(r.nPQ, c.pq, 12) << c.rr << " beat " << i;
-      EXPECT_GT(r.nP, 10) << i;
-      EXPECT_LT(r.nP, 50) << i;
-    }
+// Errors of one interval over a record, in frames.
+struct ErrorStats {
+  int n = 0, expected = 0;
+  double sum = 0, sumSq = 0;
+  void Add(int measured, int truth) {
+    ++expected;
+    if (measured == 0) return;
+    ++n;
+    sum += measured - truth;
+    sumSq += double(measured - truth) * (measured - truth);
+  }
+  double Mean() const { return n ? sum / n : 0; }
+  double Sd() const { return n > 1 ? std::sqrt(std::max(0.0, (sumSq - sum * Mean()) / (n - 1))) : 0; }
+};
+
+// The meter on a generated sinus record, each beat placed as the detector
+// places it (its onset a few frames before the visible one, its width to
+// the QRS end), against the generator's wave boundaries.
+TEST(IntervalMeter, MeasuresTheWavesOfAGeneratedRecord) {
+  const SynthSignal s = MakeSignal(3.0, 31, false);
+  CIntervalMeter meter;
+  meter.SetSamples(s.frames.data(), s.FrameCount());
+  const auto& beats = s.schedule.beats;
+  ErrorStats p, pq, qrs, qt;
+  for (std::size_t i = 1; i + 1 < beats.size(); ++i) {
+    const ecgsynth::WaveBounds w = ecgsynth::BeatWaves(beats, i);
+    const SampleIndex qrsOn = beats[i].pos + w.qrsOn;
+    const SampleIndex fiducial = qrsOn - 8 + SampleIndex(i % 5);
+    QrsBeatRecord r;
+    r.nPos = static_cast<std::int32_t>(fiducial + CIntervalMeter::kFiducialOffset);
+    r.nRR = static_cast<std::int32_t>(FramesToMs(beats[i].pos - beats[i - 1].pos));
+    r.nRRNext = static_cast<std::int32_t>(FramesToMs(beats[i + 1].pos - beats[i].pos));
+    r.nWidth = static_cast<std::int32_t>(beats[i].pos + w.qrsOff - fiducial + 1);
+    meter.Measure(r);
+    if (i < 4) continue;  // the meter learns the T distance of the beat before
+    p.Add(r.nP, w.pOff - w.pOn);
+    pq.Add(r.nPQ, w.qrsOn - w.pOn);
+    qrs.Add(r.nQRS, w.qrsOff - w.qrsOn);
+    qt.Add(r.nQT, w.tEnd - w.qrsOn);
+  }
+  // The tolerances for measured intervals of diagnostic electrocardiographs,
+  // in frames: P-Q and QRS mean within 10 ms and SD at most 10 ms, Q-T mean
+  // within 25 ms and SD at most 30 ms; the P width, for which no tolerance
+  // is set, within 20 ms.
+  for (const auto& [name, e, meanLimit, sdLimit] :
+       {std::tuple{"P", p, 8.0, 8.0}, std::tuple{"PQ", pq, 4.0, 4.0}, std::tuple{"QRS", qrs, 4.0, 4.0},
+        std::tuple{"QT", qt, 10.0, 12.0}}) {
+    EXPECT_GE(e.n, e.expected * 95 / 100) << name;
+    EXPECT_LE(std::abs(e.Mean()), meanLimit) << name;
+    EXPECT_LE(e.Sd(), sdLimit) << name;
   }
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+
+#include "platform/oletime.h"
+#include "workstation/core/quorvel_doc.h"
 
 namespace {
 
@@ -106,6 +110,27 @@ TEST(PqQtAnalysis, StatisticsOverBinsAndWalkLimits) {
   r->p.values[0] = 1;
   RaschetPQ({}, *r);
   EXPECT_EQ(r->p.values[0], 1);
+}
+
+// The patient's age for the expected Q-T; a birth date that cannot be
+// read gives the adults' factor, as it gives the adults' age norms.
+TEST(PqQtAnalysis, UnreadableBirthDateGivesTheAdultsFactor) {
+  SharedLocks locks;
+  DocumentServices services;
+  services.locks = &locks;
+  CQuorvelDoc doc(services);
+  doc.m_timeStart = platform::MakeLocalTime({2024, 3, 12, 9, 0, 0}).value_or(0);
+  doc.m_patient.dtBirth = platform::ToOleDate({2012, 6, 1, 0, 0, 0});
+  EXPECT_EQ(PatientAgeYears(doc), 11);
+  EXPECT_EQ(ExpectedQTFactor(PatientAgeYears(doc), 1), 375);
+  for (const double unreadable : {std::nan(""), 1e300, -1e300}) {
+    doc.m_patient.dtBirth = unreadable;
+    EXPECT_EQ(PatientAgeYears(doc), -1);
+    EXPECT_EQ(ExpectedQTFactor(PatientAgeYears(doc), 1), 385);
+  }
+  doc.m_patient.dtBirth = platform::ToOleDate({2012, 6, 1, 0, 0, 0});
+  doc.m_patient.nBirthStatus = 1;  // no valid birth date entered
+  EXPECT_EQ(ExpectedQTFactor(PatientAgeYears(doc), 0), 385);
 }
 
 }  // namespace

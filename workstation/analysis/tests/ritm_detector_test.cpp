@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "workstation/analysis/pair_list.h"
@@ -18,12 +19,20 @@ class Rhythm {
     m_ritm.SetMarkList(&marks);
     m_ritm.Reset();
   }
-  QrsBeatRecord Beat(int rrFrames, int width = 36, int flags = 0) {
+  // `st` and `slope` per lead: the S-T level against the isoline and the
+  // S-T level against the J point, ADC units (200 per mV).
+  QrsBeatRecord Beat(int rrFrames, int width = 36, int flags = 0, std::array<int, 3> st = {},
+                     std::array<int, 3> slope = {}) {
     m_pos += rrFrames;
     QrsBeatRecord r;
     r.nPos = m_pos;
     r.nWidth = width;
     r.nFlags = flags;
+    for (int l = 0; l < 3; ++l) {
+      r.nIso[l] = 100;
+      r.nST[l] = 100 + st[static_cast<std::size_t>(l)];
+      r.nJ[l] = r.nST[l] - slope[static_cast<std::size_t>(l)];
+    }
     m_ritm.ProcessBeat(r);
     beats.push_back(r);
     return r;
@@ -153,6 +162,89 @@ TEST(RitmDetector, HeartRateAndTachycardiaEpisode) {
   EXPECT_GT(m[0].nDur, 15 * 400);
   EXPECT_GT(m[0].nBeats, 80);
   EXPECT_EQ(r.beats[120].nHR, 150);
+}
+
+TEST(RitmDetector, BradycardiaEpisode) {
+  Rhythm r;
+  for (int i = 0; i < 40; ++i) r.Beat(i % 2 ? 310 : 330);
+  const std::size_t first = r.beats.size();
+  for (int i = 0; i < 30; ++i) r.Beat(i % 2 ? 550 : 570);  // 1400 ms: 43 a minute for 42 s
+  for (int i = 0; i < 60; ++i) r.Beat(i % 2 ? 310 : 330);
+  const auto m = r.Of(MarkType::Bradycardia);
+  ASSERT_EQ(m.size(), 1u);
+  // The rate mean over 12 beats passes 1200 ms at the 9th slow beat.
+  EXPECT_EQ(m[0].nStart, r.beats[first + 8].nPos);  // 9 of 12 at 1400 ms: mean 1250
+  EXPECT_GT(m[0].nDur, 15 * 400);
+  EXPECT_TRUE(r.Of(MarkType::Tachycardia).empty());
+}
+
+// Rigid rhythm: R-R spread over 12 beats below 1 % for more than 60 s.
+TEST(RitmDetector, RigidRhythmOnlyWhereTheRRStaysFixed) {
+  Rhythm r;
+  const auto varied = [&](int n) {
+    for (int i = 0; i < n; ++i) r.Beat(320 + (i % 4 - 1) * 12);  // spread about 11 %
+  };
+  varied(100);
+  const std::size_t first = r.beats.size();
+  r.Normal(120);  // 96 s at exactly 800 ms
+  const std::size_t last = r.beats.size() - 1;
+  varied(120);
+  const auto m = r.Of(MarkType::Rigid);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_GE(m[0].nStart, r.beats[first].nPos);
+  EXPECT_LE(m[0].nStart, r.beats[first + 12].nPos);
+  EXPECT_LE(m[0].nStart + m[0].nDur, r.beats[last].nPos + 320 * 12);
+  EXPECT_GT(m[0].nDur, 60 * 400);
+}
+
+TEST(RitmDetector, VentricularTrigeminy) {
+  Rhythm r;
+  r.Normal(20);
+  const std::size_t first = r.beats.size();
+  for (int i = 0; i < 4; ++i) {
+    r.Beat(192, 60);  // premature and wide
+    r.Beat(448);
+    r.Beat(320);
+  }
+  r.Normal(3);
+  const auto m = r.Of(MarkType::VTrigeminy);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].nBeats, 4);
+  EXPECT_EQ(m[0].nStart, r.beats[first].nPos - 50);
+  EXPECT_TRUE(r.Of(MarkType::VSingle).empty());
+}
+
+// S-T episodes per lead: a depression below -100 uV, a horizontal elevation
+// above 200 uV; an upsloping elevation (slope mean 5 or more) is none.
+TEST(RitmDetector, StEpisodesPerLead) {
+  struct Case {
+    std::array<int, 3> st, slope;
+    int type;      // the lead's mark type, 0 for none
+    int extra;     // -1 depression, 1 elevation
+  };
+  for (const Case k : {Case{{-30, 0, 0}, {0, 0, 0}, MarkType::StLead1, -1},
+                       Case{{0, 50, 0}, {0, 2, 0}, MarkType::StLead2, 1},
+                       Case{{0, 0, 50}, {0, 0, 8}, 0, 0},
+                       Case{{0, 0, -15}, {0, 0, 0}, 0, 0}}) {
+    Rhythm r;
+    for (int i = 0; i < 40; ++i) r.Beat(i % 2 ? 310 : 330);
+    const std::size_t first = r.beats.size();
+    for (int i = 0; i < 60; ++i) r.Beat(i % 2 ? 310 : 330, 36, 0, k.st, k.slope);  // 48 s
+    for (int i = 0; i < 80; ++i) r.Beat(i % 2 ? 310 : 330);
+    std::vector<MarkRecord> st;
+    for (int t : {MarkType::StLead1, MarkType::StLead2, MarkType::StLead3})
+      for (const MarkRecord& m : r.Of(t)) st.push_back(m);
+    if (k.type == 0) {
+      EXPECT_TRUE(st.empty()) << k.st[2];
+      continue;
+    }
+    ASSERT_EQ(st.size(), 1u);
+    EXPECT_EQ(st[0].nType, k.type);
+    EXPECT_EQ(st[0].nExtra, k.extra);
+    EXPECT_GE(st[0].nStart, r.beats[first].nPos);
+    EXPECT_LE(st[0].nStart, r.beats[first + 12].nPos);
+    EXPECT_GT(st[0].nDur, 20 * 400);
+  }
 }
 
 TEST(RitmDetector, CorruptSettingsAreBounded) {

@@ -45,7 +45,9 @@ struct Frame {
   }
   // Opens a generated record and calculates it as the frame does.
   void Calculate(double minutes, std::uint32_t seed, bool deadLead3 = false) {
-    SynthSignal s = MakeSignal(minutes, seed, false);
+    Calculate(MakeSignal(minutes, seed, false), deadLead3);
+  }
+  void Calculate(SynthSignal s, bool deadLead3 = false) {
     if (deadLead3)
       for (std::int64_t n = 12000; n < s.FrameCount(); ++n) s.frames[n * 3 + 2] = 0;
     WriteRecord(dir.path() / "rec.kx7", s.frames);
@@ -102,6 +104,67 @@ TEST(RecalcShanlon, ReclassifiesEveryStoredBeatIntoNewTemplates) {
   EXPECT_EQ(doc.m_listQRS[1].nShab, QrsBeatRecord::kShabNone);
   for (std::size_t i = 2; i < doc.m_listQRS.size(); ++i) EXPECT_LT(doc.m_listQRS[i].nShab, kShabSlots);
   EXPECT_EQ(doc.m_shab[0].bSelected, 1);
+}
+
+// Supraventricular beats and marks inside the atrial-fibrillation marks of
+// the document.
+struct InsideAF {
+  int beats = 0, marks = 0;
+};
+InsideAF SupraventricularInsideAF(CQuorvelDoc& doc) {
+  InsideAF n;
+  for (const MarkRecord& af : doc.m_listMarks) {
+    if (af.nType != MarkType::Arrhythmia) continue;
+    for (const QrsBeatRecord& b : doc.m_listQRS)
+      n.beats += b.nPos > af.nStart && b.nPos < af.End() &&
+                 (b.nClass == BeatClass::Supraventricular || b.nClass == BeatClass::SupraventricularUnconfirmed);
+    for (const MarkRecord& m : doc.m_listMarks)
+      n.marks += m.nType >= MarkType::SvSingle && m.nType <= MarkType::SvROnT && m.nStart >= af.nStart &&
+                 m.nStart <= af.End();
+  }
+  return n;
+}
+
+TEST(RecalcShanlon, AtrialFibrillationFollowUpHoldsAfterTheRecalculation) {
+  // A generated record with fibrillation stretches among premature beats:
+  // in the irregular rhythm the calculation finds many beats premature.
+  SynthSignal s;
+  s.options.minutes = 30;
+  s.options.seed = 11;
+  s.options.eventsPerMinute = 1.5;
+  s.options.noiseBurstsPerHour = 0;
+  s.schedule = ecgsynth::MakeSchedule(s.options);
+  s.frames = ecgsynth::RenderAll(s.schedule, s.options);
+  Frame f;
+  f.Calculate(std::move(s));
+  CQuorvelDoc& doc = *f.doc;
+  int afMarks = 0;
+  for (const MarkRecord& m : doc.m_listMarks) afMarks += m.nType == MarkType::Arrhythmia;
+  ASSERT_GE(afMarks, 1);
+  const InsideAF merged = SupraventricularInsideAF(doc);
+  EXPECT_EQ(merged.beats, 0);
+  EXPECT_EQ(merged.marks, 0);
+
+  CThread_RecalcShanlon t(&doc, &f.sink, 2);
+  t.Resume();
+  t.Join();
+  ASSERT_EQ(t.ExitCode(), kRecalcShabDoneExitCode);
+  EXPECT_EQ(SupraventricularInsideAF(doc).beats, 0);
+  int supraventricular = 0, populated = 0;
+  for (std::size_t i = 2; i < doc.m_listQRS.size(); ++i)
+    supraventricular += doc.m_listQRS[i].nClass == BeatClass::Supraventricular;
+  for (const ShabTemplate& slot : doc.m_shab) populated += slot.nCount;
+  EXPECT_GT(supraventricular, 5);  // outside the marks the premature beats keep their class
+  EXPECT_EQ(populated, static_cast<int>(doc.m_listQRS.size()) - 2);  // each beat in one template
+
+  // The background pass that follows finds no supraventricular ectopy there.
+  CThread_FonRefresh refresh(&doc, &f.sink, 3);
+  refresh.Resume();
+  ASSERT_TRUE(f.locks.g_hEvtFonDone.WaitFor(10s));
+  refresh.Stop();
+  refresh.Join();
+  platform::CriticalSectionLock lock(f.locks.g_csMarkList);
+  EXPECT_EQ(SupraventricularInsideAF(doc).marks, 0);
 }
 
 TEST(RecalcShanlon, BlockedLeadSendsNoBeatToAFixedSlot) {

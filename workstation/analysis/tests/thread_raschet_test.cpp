@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "workstation/analysis/calc_merge.h"
 #include "workstation/analysis/calc_messages.h"
 #include "workstation/analysis/detect_qrs.h"
@@ -46,6 +48,8 @@ class Calc {
     MergeRaschetResults(*thread, *doc);
     sink.DispatchPosted();
   }
+
+  std::filesystem::path RecordPath() const { return m_dir.path() / "rec.kx7"; }
 
   std::unique_ptr<CQuorvelDoc> doc;
   std::unique_ptr<CThreadRaschet> thread;
@@ -157,6 +161,29 @@ TEST(ThreadRaschet, StopWhileSamplingEndsWithoutTheEndOfRecordStep) {
   EXPECT_EQ(c.messages[0].wParam, kNotifyThreadExit);
   EXPECT_EQ(c.messages[0].generation, 9u);
   EXPECT_EQ(c.doc->m_shab[0].bSelected, 0);  // templates were not sorted
+}
+
+TEST(ThreadRaschet, RecordThatShrinksUnderTheMappingStopsTheCalculation) {
+  const SynthSignal s = MakeSignal(3.0, 23);
+  Calc c(s.frames);
+  // Another program cuts the record to its first 30 seconds while it is open.
+  const SampleIndex kept = 400 * 30;
+  ASSERT_EQ(::truncate(c.RecordPath().c_str(), off_t(kRecordHeaderSize + kept * 6)), 0);
+  c.Run();
+  EXPECT_FALSE(c.thread->Completed());
+  EXPECT_TRUE(c.doc->RecordChangedOnDisk());
+  ASSERT_EQ(c.messages.size(), 2u);
+  EXPECT_EQ(c.messages[0].code, UWM_CALC);
+  EXPECT_EQ(c.messages[0].wParam, kCalcRecordChanged);
+  EXPECT_EQ(c.messages[1].wParam, kNotifyThreadExit);
+  // The beats before the cut are kept; the pages after it read as zeros.
+  EXPECT_FALSE(c.doc->m_listQRS.empty());
+  EXPECT_LT(c.doc->m_listQRS.back().nPos, kept + 8192);
+  EXPECT_EQ(c.doc->Samples()[std::size_t(c.doc->m_nSamples - 1) * 3], 0);
+
+  // Corrections can still be saved, the header too (it is still in the file).
+  EXPECT_TRUE(c.doc->OnSaveDocument(c.RecordPath()));
+  EXPECT_TRUE(std::filesystem::exists(c.RecordPath().replace_extension(".z2")));
 }
 
 TEST(ThreadRaschet, DestroyingARunningThreadStopsAndJoinsIt) {

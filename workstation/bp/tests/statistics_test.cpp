@@ -7,6 +7,7 @@
 #include "platform/oletime.h"
 #include "workstation/bp/bp_analysis.h"
 #include "workstation/bp/calc_bp_statistics.h"
+#include "workstation/core/bp_list_file.h"
 
 namespace {
 
@@ -164,6 +165,26 @@ TEST(CalcBPStatistics, FlaggedMeasurementsLeaveTheClearedBlock) {
     }
   }
   EXPECT_EQ(st.nLoad[0], 0);
+}
+
+TEST(CalcBPStatistics, MeasurementsNoCuffCanGiveAreFailedWhenReadFromTheFile) {
+  std::vector<S_AD> stored = {At(0, 120, 80), At(600, 140, 90)};
+  auto extreme = [](S_AD m, void (*spoil)(S_AD&)) { spoil(m); return m; };
+  stored.push_back(extreme(At(1200, 120, 80), [](S_AD& m) { m.nSys = INT_MAX; }));
+  stored.push_back(extreme(At(1800, 120, 80), [](S_AD& m) { m.nDia = -5; }));
+  stored.push_back(extreme(At(2400, 120, 80), [](S_AD& m) { m.nPulse = 70000; }));
+  stored.push_back(extreme(At(3000, 120, 80), [](S_AD& m) { m.nProduct = INT_MIN; }));
+  stored.push_back(extreme(At(3600, 120, 80), [](S_AD& m) { m.nPulsePressure = INT_MAX; }));
+  stored.push_back(At(4200, 301, 80));
+  stored.push_back(At(4800, 300, 80, 300));  // at the edge: kept
+
+  const BPListLoad load = ParseBPList(SerializeBPList(stored));
+  EXPECT_FALSE(load.damaged);
+  EXPECT_EQ(load.implausible, 6u);
+  const BpStatistics st = CalcBPStatistics(load.list, NightSeconds(100000, 200000), Norm(), 1000000);
+  EXPECT_EQ(st.nCount[kBpAll], 3);
+  EXPECT_EQ(st.kind[BpStatistics::kSys].nMean[kBpAll], 187);  // (120 + 140 + 300) / 3, rounded
+  EXPECT_EQ(BpKindValue(st.kind[BpStatistics::kSys].maxRecord[kBpAll], BpStatistics::kSys), 300);
 }
 
 TEST(CalcBPStatistics, MeansDeviationsExtremesAndLoad) {

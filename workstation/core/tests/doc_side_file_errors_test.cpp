@@ -107,6 +107,26 @@ TEST(DocSideFileErrors, FilesWithoutReadPermissionAreNotWrittenOver) {
   EXPECT_EQ(ReadBytes(s.ad), s.adBytes);
 }
 
+TEST(DocSideFileErrors, SaveIntoAFolderThatCannotBeWrittenNamesEachFileAndTheReason) {
+  Study s;
+  fs::permissions(s.dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+  RunUnprivileged([&] {
+    DocHarness h;
+    ASSERT_TRUE(h.doc->OnOpenDocument(s.record));
+    h.doc->m_listQRS.pop_back();
+    h.doc->SetModifiedFlag();
+    EXPECT_FALSE(h.doc->OnSaveDocument(s.record));
+    ASSERT_EQ(h.prompt.messages.size(), 1u);
+    const std::string& text = h.prompt.messages[0].text;
+    const std::string reason = std::make_error_code(std::errc::permission_denied).message();
+    EXPECT_NE(text.find("\"" + s.z2.string() + "\": " + reason), std::string::npos) << text;
+    EXPECT_NE(text.find("\"" + s.ad.string() + "\": " + reason), std::string::npos) << text;
+    EXPECT_TRUE(h.doc->IsModified());
+  });
+  EXPECT_EQ(ReadBytes(s.z2), s.z2Bytes);
+}
+
 TEST(DocSideFileErrors, SideFileLargerThanTheRecordJustifiesIsRefused) {
   Study s;
   // A sparse "z2" of 2 GB beside a two-minute record.
@@ -159,6 +179,21 @@ TEST(DocRecordErrors, RecordLongerThanItsPositionsIsRefused) {
   ASSERT_EQ(h.prompt.messages.size(), 1u);
   EXPECT_NE(h.prompt.messages[0].text.find("2147483647"), std::string::npos);
   EXPECT_FALSE(h.doc->HasRecord());
+}
+
+TEST(DocRecordErrors, RecordCutToNothingUnderTheMappingStillSavesTheSideFiles) {
+  Study s;
+  DocHarness h;
+  ASSERT_TRUE(h.doc->OnOpenDocument(s.record));
+  ASSERT_EQ(::truncate(s.record.c_str(), 0), 0);
+  EXPECT_EQ(h.doc->Samples()[3 * 1000], 0);  // reads zeros, no SIGBUS
+  EXPECT_TRUE(h.doc->RecordChangedOnDisk());
+  h.doc->m_listQRS.pop_back();
+  EXPECT_FALSE(h.doc->OnSaveDocument(s.record));
+  ASSERT_EQ(h.prompt.messages.size(), 1u);
+  EXPECT_NE(h.prompt.messages[0].text.find("изменился на диске"), std::string::npos);
+  EXPECT_EQ(ParseAnalysisState(ReadBytes(s.z2)).state.beats.size(), Beats().size() - 1);
+  EXPECT_EQ(fs::file_size(s.record), 0u);
 }
 
 TEST(DocRecordErrors, ReadOnlyRecordOpensForReviewAndRefusesOnlyWhatWritesIt) {

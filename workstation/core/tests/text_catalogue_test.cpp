@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/inifile.h"
 #include "platform/text.h"
 #include "workstation/core/builtin_messages.h"
@@ -152,6 +154,15 @@ TEST_F(CatalogueTest, NativeNameMatchesWithoutRegardToCase) {
 
   EXPECT_EQ(m_catalogue.SelectLanguage("Русский"), -1);
   EXPECT_EQ(m_catalogue.Message(1), g_strBuiltinMessage[1]);
+}
+
+TEST_F(CatalogueTest, SpecialFilesNamedLikeLanguageFilesAreSkipped) {
+  // A FIFO would hang the start-up, a link to /dev/zero exhaust the memory.
+  ASSERT_EQ(::mkfifo((m_folder / "a.lng").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", m_folder / "b.lng");
+  WriteLanguageFile("c.lng", "Українська", {{1, "Систолічний тиск"}});
+  EXPECT_EQ(m_catalogue.SelectLanguage("Українська"), 1);
+  EXPECT_EQ(m_catalogue.Message(1), "Систолічний тиск");
 }
 
 TEST_F(CatalogueTest, LaterMatchingFileWinsAndOtherLanguagesAreIgnored) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -20,9 +21,13 @@ TEST(FrameSettings, ScalesAndRectsAreTakenOnlyAtTheirExactSize) {
   EXPECT_TRUE(p.WriteBinary("Sizes", "Mashtabes", scales.data(), scales.size()));
   EXPECT_EQ(LoadScales(p)[9], (StripScaleRecord{6, 2, 1}));
   ScaleTable stored = DefaultScales();
-  stored[3] = {1, 2, 3};
+  stored[3] = {8, 3, 4};
+  stored[4] = {1, 2, 3};   // spacing below 4
+  stored[5] = {6, -1, 1};  // no such speed
   EXPECT_TRUE(StoreScales(p, stored));
-  EXPECT_EQ(LoadScales(p)[3], (StripScaleRecord{1, 2, 3}));
+  EXPECT_EQ(LoadScales(p)[3], (StripScaleRecord{8, 3, 4}));
+  EXPECT_EQ(LoadScales(p)[4], (StripScaleRecord{6, 2, 1}));
+  EXPECT_EQ(LoadScales(p)[5], (StripScaleRecord{6, 2, 1}));
 
   std::vector<std::uint8_t> rect(15, 0);
   EXPECT_TRUE(p.WriteBinary("Sizes", "FrameRect", rect.data(), rect.size()));
@@ -30,6 +35,24 @@ TEST(FrameSettings, ScalesAndRectsAreTakenOnlyAtTheirExactSize) {
   EXPECT_TRUE(StoreFrameRect(p, "FrameRect", {10, 20, 810, 620}));
   ASSERT_TRUE(LoadFrameRect(p, "FrameRect"));
   EXPECT_EQ(LoadFrameRect(p, "FrameRect")->Width(), 800);
+}
+
+TEST(FrameSettings, RatiosThatAreNotFractionsFallBackToTheDefaults) {
+  Sandbox box;
+  platform::Profile p(box.Profile());
+  RatioTable stored = DefaultRatios();
+  stored[1] = {0.5f, 0.5f};
+  stored[2] = {std::nanf(""), 0.3f};
+  stored[3] = {0.7f, INFINITY};
+  stored[5] = {1e30f, 0.1f};
+  stored[6] = {-0.2f, 0.3f};
+  stored[7] = {1.0f, 0.0f};  // pushes the second row out of view: a fraction
+  EXPECT_TRUE(StoreRatios(p, stored));
+  const RatioTable loaded = LoadRatios(p);
+  const RatioTable defaults = DefaultRatios();
+  EXPECT_EQ(loaded[1], stored[1]);
+  EXPECT_EQ(loaded[7], stored[7]);
+  for (int i : {2, 3, 5, 6}) EXPECT_EQ(loaded[std::size_t(i)], defaults[std::size_t(i)]) << i;
 }
 
 TEST(FrameSettings, TheStartRectangleMustLieInsideTheScreen) {

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "platform/gui/message_box.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/quorvel_doc.h"
@@ -152,6 +154,33 @@ TEST(MainFrame, AStoppedCalculationCannotEndOrMarkTheNextOne) {
   EXPECT_FALSE(f.Document().IsModified());
   EXPECT_EQ(f.windowTitle(), "rec.kx7");
   f.Document().SetModifiedFlag(false);
+}
+
+// Another program shortens the record while it is open: the calculation
+// stops with a message, the beats before the cut stay, and the window
+// closes with its analysis saved.
+TEST(MainFrame, ARecordThatShrinksUnderTheCalculationStopsItWithAMessage) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 4.0, 5);
+  Answers answers;
+  {
+    StartedApp s(box);
+    CMainFrame& f = *s.app->MainFrame();
+    ASSERT_TRUE(s.app->OpenDocumentFile(record));
+    // Before the posted start runs: the first minute stays.
+    ASSERT_EQ(::truncate(record.c_str(), off_t(kRecordHeaderSize + 400 * 60 * 6)), 0);
+    ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
+    ASSERT_FALSE(answers.asked.empty());
+    EXPECT_NE(answers.asked.back().text.find("изменился на диске"), std::string::npos);
+    EXPECT_FALSE(f.CalculationRunning());
+    EXPECT_FALSE(f.Document().m_listQRS.empty());
+    EXPECT_LT(f.Document().m_listQRS.back().nPos, 400 * 60 + 8192);
+    f.Document().SetModifiedFlag();
+    EXPECT_TRUE(f.close());
+  }
+  EXPECT_TRUE(fs::exists(box.Path() / "rec.z2"));
 }
 
 TEST(MainFrame, CalcRequestWithoutARecordChangesNothing) {

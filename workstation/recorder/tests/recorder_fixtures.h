@@ -1,0 +1,51 @@
+#pragma once
+// Shared fixtures of the recorder tests: a temporary program folder, a
+// simulated antenna with one recorder, and samples to fill its memory.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/simrecorder/sim_recorder.h"
+#include "workstation/core/user_prompt.h"
+#include "workstation/recorder/bt_antenna.h"
+
+namespace recfix {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// Keeps every message box for the test to look at.
+class PromptLog : public IUserPrompt {
+ public:
+  MsgResult MessageBox(std::string_view text, std::string_view, MsgButtons, MsgIcon) override {
+    texts.emplace_back(text);
+    return MsgResult::Ok;
+  }
+  std::vector<std::string> texts;
+};
+
+// An antenna with one recorder in reach, and a link over it.
+struct SimLink {
+  SimLink();
+  simrecorder::SimAntenna antenna;
+  simrecorder::SimRecorder recorder;
+  PromptLog prompt;
+  CBtAntenna link;
+  BtDevice Device() const;
+};
+
+// Three channels of a smooth ECG-like signal (`instants` x 3, interleaved).
+std::vector<std::int16_t> TestSignal(std::int64_t instants, unsigned seed = 1);
+
+}  // namespace recfix
