@@ -33,6 +33,13 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 [[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::error_code* ec = nullptr);
 
+// Writes all of `bytes` to the open file `fd`: at byte `offset` when one is
+// given (the file position stays), else at the file position. Retries
+// after a signal and after a short write; a write that takes nothing fails
+// with EIO.
+[[nodiscard]] bool WriteAll(int fd, std::span<const std::uint8_t> bytes,
+                            std::optional<std::int64_t> offset = std::nullopt, std::error_code* ec = nullptr);
+
 // A temporary file beside `target` that becomes `target` on Commit() and is
 // removed otherwise (for writers that produce a file piece by piece). While
 // it is open it holds a write lock on the temporary file, so that a later
