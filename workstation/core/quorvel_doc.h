@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -363,6 +364,11 @@ class CQuorvelDoc {
   int m_nAgeGroup = kAdultAgeGroup;
 
  private:
+  // What both rhythm searches do around their walk: under both list locks
+  // the type-39 marks and m_tsResult are cleared, `walk` fills the result
+  // and adds its marks, m_nTsResultKind becomes `kind`, and the views are
+  // told of the marks.
+  void RunRhythmSearch(int kind, const std::function<void(TsResult&)>& walk);
   MsgResult ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                         MsgButtons buttons = MsgButtons::Ok);
   void MoveToTemplate(QrsBeatRecord& beat, std::int32_t slot);
