@@ -191,13 +191,13 @@ bool AtomicFileWriter::Open(std::error_code* ec) {
       if (errno == EEXIST) continue;
       return Fail(ec, errno);
     }
+    LockWhole(fd);  // at once: an unlocked temporary file counts as stale
     // A replaced file keeps its permission bits (its owner can always read
     // and write what was just written); a new one gets 0666 less the umask,
     // as any newly created file does.
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
       ::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
-    LockWhole(fd);
     m_fd = fd;
     m_temp = std::move(temp);
     m_slot = ListTemporary(m_temp);

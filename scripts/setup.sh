@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libftdi1-dev libxlsxwriter-dev libbluetooth-dev zlib1g-dev
+  qt6-l10n-tools qt6-translations-l10n
   fonts-liberation fonts-texgyre
   xvfb xauth
 )

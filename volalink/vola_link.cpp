@@ -258,10 +258,12 @@ std::int32_t CVolaLink::CloseInterface() {
 std::string CVolaLink::GetDeviceAnswerStr() {
   // While the worker runs, the reply area is its own.
   if (!m_bReady || m_nLastError != 0) return {};
-  if (2 * std::size_t(m_replyLength) + 1 > 512) return {};
+  // The whole reply: its type byte and every payload byte.
+  const std::size_t bytes = std::size_t(m_replyLength) + 1;
+  if (2 * bytes + 1 > 512) return {};
   static const char* digits = "0123456789ABCDEF";
   std::string hex;
-  for (std::size_t i = 0; i < m_replyLength; ++i) {
+  for (std::size_t i = 0; i < bytes; ++i) {
     hex += digits[m_reply[i] >> 4];
     hex += digits[m_reply[i] & 15];
   }
@@ -612,7 +614,7 @@ std::int32_t CVolaLink::GetRawData(std::uint8_t* pData, std::int16_t* psCount) {
 }
 
 std::int32_t CVolaLink::SetBluetoothPinCode(const std::string& PinCode) {
-  m_pin = PinCode.substr(0, 254);
+  m_pin = platform::Utf8TruncateCp1251(PinCode, 254);
   return SetError(0);
 }
 

@@ -29,12 +29,9 @@
 #include "platform/sync.h"
 #include "volalink/bluetooth_radio.h"
 #include "volalink/interface_external.h"
+#include "volalink/volalink_methods.h"
 
 namespace volalink {
-
-inline constexpr const char* kProfileSection = "VolaLink";
-inline constexpr const char* kPinKey = "BluetoothPin";
-inline constexpr const char* kDefaultPin = "5917";
 
 // The PIN a user set in the profile, else the default.
 std::string BluetoothPinSetting(const platform::Profile& profile);

@@ -109,4 +109,10 @@ inline constexpr const char* kVolaLinkClsid = "{668339C6-23E5-11D7-AE07-00409510
 inline constexpr const char* kVolaLinkProgId = "VOLALINK";
 inline constexpr const char* kVolaLinkName = "VolaLink Control";
 
+// The profile setting of the Bluetooth PIN (a host's settings dialog edits
+// it, masked); the control reads it when it is created.
+inline constexpr const char* kProfileSection = "VolaLink";
+inline constexpr const char* kPinKey = "BluetoothPin";
+inline constexpr const char* kDefaultPin = "5917";
+
 }  // namespace volalink

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "recconv/tests/test_console.h"
 #include "tools/ecgfile/ecg_file_writer.h"
 #include "tools/ecgsynth/synth_model.h"
+#include "tools/ecgsynth/synth_monitor_file.h"
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/shared_locks.h"
@@ -51,39 +53,48 @@ TEST(MonitorSample, ConvertsBackToTheRecordSampleAtEveryGain) {
   }
 }
 
+std::vector<std::int16_t> RecordSamples(const fs::path& record) {
+  const auto bytes = platform::ReadFileBytes(record);
+  EXPECT_TRUE(bytes && bytes->size() >= kRecordHeaderSize);
+  if (!bytes || bytes->size() < kRecordHeaderSize) return {};
+  std::vector<std::int16_t> samples((bytes->size() - kRecordHeaderSize) / 2);
+  std::memcpy(samples.data(), bytes->data() + kRecordHeaderSize, samples.size() * 2);
+  return samples;
+}
+
+// The generator's two outputs of one schedule: its samples (as its record
+// writer stores them), and a monitor file that the converter turns into a
+// record. Twelve minutes cross the generator's rendering pieces.
 TEST(ConvertedMonitorFile, AnalysesLikeTheGeneratedRecord) {
   const fs::path dir = fs::temp_directory_path() / ("recconv_e2e_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
 
   ecgsynth::Options options;
-  options.minutes = 3;
+  options.minutes = 12;
   options.seed = 5;
   const ecgsynth::Schedule schedule = ecgsynth::MakeSchedule(options);
-  const std::vector<std::int16_t> direct = ecgsynth::RenderAll(schedule, options);
+  const fs::path monitor = dir / "study.ecg";
+  ASSERT_TRUE(ecgsynth::WriteSynthMonitorFile(monitor, schedule, options, {2024, 3, 12, 9, 0, 0}));
 
-  ecgfile::EcgFileOptions fileOptions;
-  fileOptions.recordUnits = true;
-  const fs::path in = dir / "study.ecg";
-  ASSERT_TRUE(ecgfile::WriteEcgFile(in, direct, {2024, 3, 12, 9, 0, 0}, ecgfile::DefaultCard(), fileOptions));
   ScriptedConsole console;
   RecconvEnvironment env;
   env.patientList = dir / "Patients.ini";
-  const fs::path record = dir / "study.kx7";
-  ASSERT_EQ(RunRecconv({in.string(), record.string(), "/dF"}, console, env), 0);
+  const fs::path converted = dir / "study.kx7";
+  ASSERT_EQ(RunRecconv({monitor.string(), converted.string(), "/dF"}, console, env), 0);
 
-  const auto bytes = platform::ReadFileBytes(record);
-  ASSERT_TRUE(bytes);
+  const std::vector<std::int16_t> expected = ecgsynth::RenderAll(schedule, options, ecgsynth::kRecordPieceFrames);
+  std::vector<std::int16_t> got = RecordSamples(converted);
   // The last block is padded to its full length with zero frames.
-  ASSERT_GE(bytes->size(), kRecordHeaderSize + direct.size() * 2);
-  std::vector<std::int16_t> converted(direct.size());
-  std::memcpy(converted.data(), bytes->data() + kRecordHeaderSize, converted.size() * 2);
+  ASSERT_GE(got.size(), expected.size());
+  EXPECT_TRUE(std::all_of(got.begin() + std::ptrdiff_t(expected.size()), got.end(), [](std::int16_t v) { return v == 0; }));
+  got.resize(expected.size());
   std::size_t differing = 0;
-  for (std::size_t i = 0; i < direct.size(); ++i) differing += converted[i] != direct[i];
+  for (std::size_t i = 0; i < expected.size(); ++i) differing += got[i] != expected[i];
   EXPECT_EQ(differing, 0u);
 
-  const auto beatsDirect = Calculate(direct.data(), schedule.frames);
-  const auto beatsConverted = Calculate(converted.data(), schedule.frames);
+  const auto beatsDirect = Calculate(expected.data(), schedule.frames);
+  const auto beatsConverted = Calculate(got.data(), schedule.frames);
   ASSERT_GT(beatsDirect.size(), schedule.beats.size() * 9 / 10);
   ASSERT_EQ(beatsConverted.size(), beatsDirect.size());
   for (std::size_t i = 0; i < beatsDirect.size(); ++i) {

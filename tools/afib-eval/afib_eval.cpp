@@ -128,7 +128,11 @@ Tally& Tally::operator+=(const Tally& o) {
 }
 
 Tally Score(const truthfile::Truth& truth, const std::vector<MarkRecord>& marks) {
-  const std::int64_t end = truth.End();
+  // Scored up to the last beat: an episode that runs on past it (to the
+  // signal's end, or cut off by the end of a generated record) has no beats
+  // there for the detector to see.
+  std::int64_t end = 0;
+  for (const truthfile::Beat& b : truth.beats) end = std::max(end, b.pos);
   std::vector<Span> af, marked;
   for (const truthfile::Episode& e : truth.episodes)
     if (e.kind == "AF") af.push_back({e.start, e.End()});

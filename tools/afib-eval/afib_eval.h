@@ -50,7 +50,7 @@ struct Tally {
 };
 
 // Scores `marks` against the AF episodes (kind "AF") of `truth`, from
-// kLeadIn to the truth's end.
+// kLeadIn to the truth's last beat.
 Tally Score(const truthfile::Truth& truth, const std::vector<MarkRecord>& marks);
 
 // "NAME dSe=97.1 dPP=95.0 dSp=99.2 eSe=100.0 ePP=85.7" ("-" for a figure

@@ -49,7 +49,7 @@ struct Options {
   int stride = 2;
   int generated = 20000;
   int jobs = 6;
-  double negativeWeight = 1.25;
+  double negativeWeight = 1.5;
   std::string out;
 };
 

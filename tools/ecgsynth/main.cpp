@@ -18,8 +18,8 @@
 
 #include "platform/fileio.h"
 #include "platform/oletime.h"
-#include "tools/ecgfile/ecg_file_writer.h"
 #include "tools/ecgsynth/synth_model.h"
+#include "tools/ecgsynth/synth_monitor_file.h"
 #include "tools/ecgsynth/synth_record.h"
 
 namespace fs = std::filesystem;
@@ -81,19 +81,8 @@ int main(int argc, char** argv) {
   fs::path signalPath = out;
   if (format == "ecg") {
     signalPath.replace_extension(".ecg");
-    ecgsynth::Renderer renderer(schedule, options);
-    bool inOrder = true;
-    const ecgfile::FrameSource source = [&](std::uint64_t first, std::span<std::int16_t> frames) {
-      if (static_cast<std::int64_t>(first) != renderer.Position()) inOrder = false;
-      renderer.Render(frames);
-    };
-    ecgfile::EcgFileOptions fileOptions;
-    fileOptions.recordUnits = true;  // the converter gives back the record's own samples
-    if (!ecgfile::WriteEcgFile(signalPath, static_cast<std::uint64_t>(schedule.frames), source, start,
-                               ecgfile::DefaultCard(), fileOptions, &ec) ||
-        !inOrder) {
-      std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(),
-                   inOrder ? ec.message().c_str() : "frames requested out of order");
+    if (!ecgsynth::WriteSynthMonitorFile(signalPath, schedule, options, start, &ec)) {
+      std::fprintf(stderr, "ecgsynth: cannot write %s: %s\n", signalPath.c_str(), ec.message().c_str());
       return 1;
     }
   } else if (!ecgsynth::WriteSynthRecord(signalPath, schedule, options, platform::MakeLocalTime(start).value_or(0),

@@ -547,12 +547,12 @@ void Renderer::Render(std::span<std::int16_t> frames) {
   m_pos = end;
 }
 
-std::vector<std::int16_t> RenderAll(const Schedule& schedule, const Options& options) {
+std::vector<std::int16_t> RenderAll(const Schedule& schedule, const Options& options, SampleIndex pieceFrames) {
   std::vector<std::int16_t> frames(static_cast<std::size_t>(schedule.frames) * kLeads);
   Renderer r(schedule, options);
-  constexpr std::size_t kChunk = kSampleRate * 60 * kLeads;
-  for (std::size_t off = 0; off < frames.size(); off += kChunk)
-    r.Render(std::span<std::int16_t>(frames).subspan(off, std::min(kChunk, frames.size() - off)));
+  const std::size_t chunk = std::size_t(std::max<SampleIndex>(pieceFrames, 1)) * kLeads;
+  for (std::size_t off = 0; off < frames.size(); off += chunk)
+    r.Render(std::span<std::int16_t>(frames).subspan(off, std::min(chunk, frames.size() - off)));
   return frames;
 }
 

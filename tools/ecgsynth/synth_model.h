@@ -94,6 +94,11 @@ Schedule MakeSchedule(const Options& options);
 // P wave), then one line per episode "episode KIND start length".
 std::string FormatTruth(const Schedule& schedule);
 
+// The renderer's noise depends on where its pieces begin. The record and
+// the monitor-file writers render a schedule in pieces of this many frames,
+// so that both give the same samples (RenderAll does when asked to).
+inline constexpr SampleIndex kRecordPieceFrames = 400 * 600;
+
 class Renderer {
  public:
   Renderer(const Schedule& schedule, const Options& options);
@@ -117,7 +122,9 @@ class Renderer {
   double m_walk[kLeads] = {0, 0, 0};  // slow random drift of the baseline
 };
 
-// The whole record in memory (short records: tests and benchmarks).
-std::vector<std::int16_t> RenderAll(const Schedule& schedule, const Options& options);
+// The whole record in memory (short records: tests and benchmarks),
+// rendered in pieces of `pieceFrames`.
+std::vector<std::int16_t> RenderAll(const Schedule& schedule, const Options& options,
+                                    SampleIndex pieceFrames = 400 * 60);
 
 }  // namespace ecgsynth

@@ -9,7 +9,6 @@ namespace ecgsynth {
 
 bool WriteSynthRecord(const std::filesystem::path& path, const Schedule& schedule, const Options& options,
                       std::int64_t startTime, std::error_code* ec) {
-  constexpr std::int64_t kChunkFrames = kSampleRate * 600;
   RecordFileSpec spec;
   spec.startTime = startTime;
   if (schedule.sleepLength > 0) {
@@ -21,7 +20,7 @@ bool WriteSynthRecord(const std::filesystem::path& path, const Schedule& schedul
   Renderer renderer(schedule, options);
   std::vector<std::int16_t> chunk;
   for (std::int64_t done = 0; done < schedule.frames;) {
-    const std::int64_t n = std::min<std::int64_t>(kChunkFrames, schedule.frames - done);
+    const std::int64_t n = std::min<std::int64_t>(kRecordPieceFrames, schedule.frames - done);
     chunk.resize(static_cast<std::size_t>(n) * kLeads);
     renderer.Render(chunk);
     if (!writer.AppendFrames(chunk, ec)) return false;

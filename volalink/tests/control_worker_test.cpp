@@ -146,7 +146,22 @@ TEST_F(Control, CommandsRoundTripThroughTheMonitor) {
 
   // The hex text of the last reply, from its type byte on.
   EXPECT_EQ(vl().GetBatteryVoltageMillivolts(&mv), 0);
-  EXPECT_EQ(vl().GetDeviceAnswerStr(), "1686");
+  EXPECT_EQ(vl().GetDeviceAnswerStr(), "16860B");
+
+  // The functional probe: no data before it starts, then numbered parts
+  // with the gains asked for passed through.
+  EXPECT_EQ(vl().ReadRealtimeECGSignalPart(reinterpret_cast<std::int16_t*>(read.data()), 600, &written, 1, 2, 3, 1), 0);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(vl().StartECGFunctionalProbe(200), 0);
+  EXPECT_EQ(Sim([](auto& s, auto&) { return s.probeRate; }), 200);
+  for (std::uint32_t packet = 0; packet < 2; ++packet) {
+    EXPECT_EQ(vl().ReadRealtimeECGSignalPart(reinterpret_cast<std::int16_t*>(read.data()), 600, &written, 1, 2, 3, 1), 0);
+    ASSERT_EQ(written, 5 + 16 * 3);
+    const auto part = ProbeSignalPart::Decode(std::span<const std::uint8_t>(read.data(), std::size_t(written)));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->packetNumber, packet);
+  }
+  EXPECT_EQ(Sim([](auto& s, auto&) { return s.lastProbeRequest; }), (Bytes{1, 2, 3, 1}));
 
   // No measurement yet: the pressure curve is empty.
   written = -1;

@@ -45,10 +45,14 @@ constexpr std::uint64_t kSideFileSlack = std::uint64_t(1) << 20;
 constexpr std::uint64_t kMaxReportBytes = std::uint64_t(256) << 20;
 constexpr std::uint64_t kMaxBPListBytes = std::uint64_t(16) << 20;
 
-std::string ReadFailureReason(const std::error_code& ec) {
+// Why a file could not be read or written, in the user's words.
+std::string FileFailureReason(const std::error_code& ec) {
   if (ec == platform::make_error_code(platform::FileError::NotRegular)) return "это не обычный файл";
   if (ec == std::errc::file_too_large) return "файл больше, чем может быть у этой записи";
-  if (ec == std::errc::permission_denied) return "нет доступа";
+  if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) return "нет доступа";
+  if (ec == std::errc::read_only_file_system) return "диск только для чтения";
+  if (ec == std::errc::no_space_on_device) return "нет места на диске";
+  if (ec == std::errc::io_error) return "ошибка чтения или записи диска";
   return ec.message();
 }
 
@@ -78,12 +82,14 @@ void CQuorvelDoc::NoteSideFileProblem(const fs::path& file, std::string what) {
 // nothing may depend on how long the user reads it.
 void CQuorvelDoc::ReportSideFileProblems() {
   BackUpDamaged();
-  if (m_sideFileProblems.empty()) return;
+  if (m_sideFileProblems.empty() && m_unreadableNotes.empty()) return;
   std::string text;
-  if (m_sideFileProblems.size() > m_unreadableFiles.size()) text += kDamagedIntro;
-  if (!m_unreadableFiles.empty()) text += kUnreadableIntro;
+  if (!m_sideFileProblems.empty()) text += kDamagedIntro;
   for (const std::string& line : m_sideFileProblems) text += line + "\n";
+  if (!m_unreadableNotes.empty()) text += kUnreadableIntro;
+  for (const std::string& line : m_unreadableNotes) text += line + "\n";
   m_sideFileProblems.clear();
+  m_unreadableNotes.clear();
   ShowMessage(text, kCaptionWarning, MsgIcon::Warning);
 }
 
@@ -105,9 +111,9 @@ std::optional<std::vector<std::uint8_t>> CQuorvelDoc::ReadSideFile(const fs::pat
   std::error_code ec;
   auto bytes = platform::ReadFileBytes(file, &ec, maxBytes);
   if (!bytes && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-    const std::string reason = ReadFailureReason(ec);
+    const std::string reason = FileFailureReason(ec);
     m_unreadableFiles.emplace_back(file, reason);
-    m_sideFileProblems.push_back("\"" + file.string() + "\": " + reason);
+    m_unreadableNotes.push_back("\"" + file.string() + "\": " + reason);
   }
   return bytes;
 }
@@ -153,6 +159,7 @@ bool CQuorvelDoc::OnOpenDocument(const fs::path& path) {
   m_damagedFiles.clear();
   m_sideFileProblems.clear();
   m_unreadableFiles.clear();
+  m_unreadableNotes.clear();
   m_bZ2Loaded = false;
   m_bZ2Damaged = false;
   m_bADFromFile = false;
@@ -327,7 +334,7 @@ void CQuorvelDoc::StoreSideFiles() {
     }
     std::error_code ec;
     if (platform::WriteFileAtomic(file, bytes, &ec)) return true;
-    failures += "\"" + file.string() + "\": " + ec.message() + "\n";
+    failures += "\"" + file.string() + "\": " + FileFailureReason(ec) + "\n";
     return false;
   };
 

@@ -2,6 +2,7 @@
 // binary value taken only at its exact size.
 
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/core/text_catalogue.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ bool CQuorvelDoc::SaveOptions() const {
   platform::Profile* p = m_services.profile;
   if (!p) return true;
   // Every block is tried, whatever failed before.
-  bool ok = p->WriteInt(kOptions, "ChildMode", m_bChildMode);
+  bool ok = SaveLanguage();
+  ok = p->WriteInt(kOptions, "ChildMode", m_bChildMode) && ok;
   ok = WriteBlock(*p, "theAdNorm", theAdNorm) && ok;
   ok = WriteBlock(*p, "theRROpt", theRROpt) && ok;
   ok = WriteBlock(*p, "thePauseOpt", thePauseOpt) && ok;
@@ -71,6 +73,11 @@ bool CQuorvelDoc::SaveOptions() const {
   ok = WriteBlock(*p, "OtvBlock", m_nOtvBlock) && ok;
   ok = WriteBlock(*p, "OtvShow", m_nOtvShow) && ok;
   return ok;
+}
+
+bool CQuorvelDoc::SaveLanguage() const {
+  // The interface language chosen in this run is the one of the next start.
+  return !m_services.profile || m_services.profile->WriteInt(kOptions, "Language", TheTextCatalogue().Language());
 }
 
 bool CQuorvelDoc::ToggleLeadShown(int lead) {

@@ -48,3 +48,22 @@ ReportChecks DefaultReportChecks() {
   checks[27] = 0;
   return checks;
 }
+
+const HrNormTable& DefaultHrNormTable() {
+  // Onsets of tachycardia and bradycardia by age class, rounded from the
+  // upper and lower limits of children's resting and sleeping heart rate
+  // in the paediatric ECG reference ranges (they fall steadily from the
+  // newborn's 190 and 100 to the adult 110 and 50). The ends lie 7 % inside
+  // the onset: 190 -> 177, 100 -> 107.
+  static const HrNormTable table = [] {
+    constexpr int kTachy[17] = {190, 180, 175, 165, 160, 155, 150, 145, 140, 135, 132, 130, 128, 125, 122, 120, 118};
+    constexpr int kBrady[17] = {100, 95, 90, 85, 80, 75, 70, 68, 65, 62, 60, 58, 56, 55, 53, 52, 50};
+    HrNormTable t;
+    for (int i = 0; i < 17; ++i) {
+      t[static_cast<std::size_t>(i)] = {kTachy[i], (kTachy[i] * 93 + 50) / 100, kBrady[i], (kBrady[i] * 107 + 50) / 100};
+    }
+    t[17] = {110, 105, 50, 55};
+    return t;
+  }();
+  return table;
+}

@@ -98,6 +98,18 @@ inline constexpr std::size_t kAdNormTableSize = 1496;
 // The built-in norm table, rows by age index (17 = adults).
 const AdNormTable& DefaultAdNormTable();
 
+// Heart-rate limits of one age class (beats a minute): tachycardia onset
+// and end, bradycardia onset and end.
+struct HrNormRow {
+  std::int32_t nTachyOn = 0, nTachyOff = 0, nBradyOn = 0, nBradyOff = 0;
+  bool operator==(const HrNormRow&) const = default;
+};
+inline constexpr int kHrNormRows = 18;  // newborn .. 15 years, then adults (17)
+using HrNormTable = std::array<HrNormRow, kHrNormRows>;
+// Children's rows by age class; each end lies 7 % inside its onset. Row 17
+// holds the adult thresholds (the defaults of the rate criteria).
+const HrNormTable& DefaultHrNormTable();
+
 inline constexpr int kReportChecks = 36;
 using ReportChecks = std::array<std::int32_t, kReportChecks>;
 // All sections on except index 27.

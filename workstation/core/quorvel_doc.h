@@ -261,9 +261,12 @@ class CQuorvelDoc {
   // click on a lead's calibration pulse) writes them at once.
   void InitMarkTypes();
   void LoadOptions();
-  // Writes every block of profile section "Options"; false when any
-  // could not be written.
+  // Writes every block of profile section "Options" and the interface
+  // language; false when any could not be written.
   [[nodiscard]] bool SaveOptions() const;
+  // Writes the interface language now chosen ("Options"/"Language"), the
+  // one of the next start.
+  [[nodiscard]] bool SaveLanguage() const;
   // Writes the clinic, doctor, assistant, place and lead names to profile
   // section "Settings"; false when any could not be written.
   [[nodiscard]] bool SaveSettingTexts() const;
@@ -362,6 +365,7 @@ class CQuorvelDoc {
   int m_nLanguage = 0;
   int m_bChildMode = 0;
   int m_nAgeGroup = kAdultAgeGroup;
+  HrNormTable m_hrNormAge = DefaultHrNormTable();  // children's rate rows; 17 = adults
 
  private:
   // What both rhythm searches do around their walk: under both list locks
@@ -413,6 +417,7 @@ class CQuorvelDoc {
   // Side files that exist but could not be read at open, with the reason:
   // the document never writes over them.
   std::vector<std::pair<std::filesystem::path, std::string>> m_unreadableFiles;
+  std::vector<std::string> m_unreadableNotes;  // not yet told
   std::uint64_t m_nRecordFileSize = 0;  // at open, for the side-file size limits
 };
 

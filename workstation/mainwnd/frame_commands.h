@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr int ID_FILE_OPEN = 57601;
@@ -19,6 +20,9 @@ inline constexpr int ID_STRIP_EDIT_LEAVE = 32838;
 
 // The text of a command (menu item and tool tip); empty when unknown.
 std::string_view CommandText(int id);
+// The keyboard accelerators of the frame's commands (key in Qt's portable
+// text form, "F2", "Ctrl+S", "Alt+F3").
+const std::vector<std::pair<int, std::string_view>>& FrameAccelerators();
 // A short label for a generated toolbar icon.
 std::string_view CommandGlyph(int id);
 

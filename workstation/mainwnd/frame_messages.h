@@ -26,6 +26,7 @@ inline constexpr std::int64_t kNotifyFonDone = 2;
 inline constexpr std::int64_t kNotifyShabStart = 10;
 inline constexpr std::int64_t kNotifyShabProgress = 11;
 inline constexpr std::int64_t kNotifyShabDone = 12;  // kNotifyTemplatesRebuilt
+inline constexpr std::int64_t kNotifyPatientSaved = 400;
 inline constexpr std::int64_t kNotifyReportMade = 401;
 inline constexpr std::int64_t kNotifyRecordRead = 402;
 inline constexpr std::int64_t kNotifyCloseRecord = 403;

@@ -82,3 +82,18 @@ std::string CaliperText(int microvolts, int milliseconds) {
   }
   return result;
 }
+
+std::vector<int> FitStripRow(std::vector<int> sizes, int stripRow, int need, int minOther) {
+  if (stripRow < 0 || stripRow >= static_cast<int>(sizes.size())) return sizes;
+  const auto strip = static_cast<std::size_t>(stripRow);
+  while (sizes[strip] < need) {
+    std::size_t donor = strip;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+      if (i != strip && sizes[i] > minOther && (donor == strip || sizes[i] > sizes[donor])) donor = i;
+    if (donor == strip) break;
+    const int give = std::min(need - sizes[strip], sizes[donor] - minOther);
+    sizes[donor] -= give;
+    sizes[strip] += give;
+  }
+  return sizes;
+}

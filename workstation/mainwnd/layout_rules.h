@@ -26,6 +26,11 @@ std::array<int, 2> RatioRows(const std::array<float, 2>& pair, int usable);
 // height - row 1 - 9.
 std::array<int, 2> StripRowFit(int stripLogicalHeight, int height);
 
+// Row sizes with the strip's row `stripRow` grown to `need` pixels where
+// the other rows can give it while they keep `minOther` (the largest gives
+// first); the total stays.
+std::vector<int> FitStripRow(std::vector<int> sizes, int stripRow, int need, int minOther);
+
 // Where the upper bar of a two-row splitter may go while dragged: at least
 // minRow0 from the top, and leaving at least minRow1 + 4 above the bottom.
 int ClampUpperBar(int y, int bottom, int minRow0, int minRow1);

@@ -1,4 +1,5 @@
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/ui_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,10 @@
 #include "workstation/analysis/thread_raschet.h"
 #include "workstation/core/language.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/dlg_patient_form.h"
+#include "workstation/mainwnd/frame_command_rules.h"
 #include "workstation/mainwnd/frame_commands.h"
+#include "workstation/mainwnd/frame_dialogs.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
@@ -74,6 +78,11 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   ds.analysis = &m_analysis;
   ds.profile = m_services.profile;
   m_pDoc = std::make_unique<CQuorvelDoc>(ds);
+  m_prompt.SetDateSpan([this] {
+    const CQuorvelDoc& d = *m_pDoc;
+    return DateSpan{d.m_timeStart, d.m_timeStart + d.m_nSamples / kSampleRate,
+                    d.m_timeStart + d.m_nCurPos / kSampleRate};
+  });
 
   LoadDeviceList();
   m_fRatio = LoadRatios(*m_services.profile);
@@ -82,6 +91,8 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
 
   m_router.SetFrame(this);
   RegisterCommands();
+  m_pDialogs = std::make_unique<FrameDialogs>(*this);
+  m_pDialogs->Install();
   CreateMenus();
   CreateBars();
   OnCreateClient();
@@ -91,6 +102,8 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   m_strFolderSearch = folders.search;
   m_strFolderWrite = folders.write;
   m_strFolderArhiv = folders.arhiv;
+  // The record search of the patient tab starts at once in the search folder.
+  SearchFolderChanged();
 
   OnTabChanged(kTabPatient, gui::kTabSwitched);
   ApplyStoredPlacement();
@@ -103,6 +116,7 @@ CMainFrame::~CMainFrame() {
   m_timers.KillAll();
   StopWorkerThreads();
   StoreDeviceList();
+  m_pDialogs.reset();
   // The views are registered with the document: take them down first.
   m_framework.DestroyAll();
   for (QPointer<QWidget>& v : m_hiddenViews) delete v.data();
@@ -156,8 +170,16 @@ void CMainFrame::RegisterCommands() {
   const auto calcUpdate = [this](gui::CommandUi& ui) { ui.Enable(!CalculationRunning() && m_pDoc->HasRecord()); };
   OnUpdateId(ID_RECALC_ALL, calcUpdate);
   OnUpdateId(ID_RECALC_QRS_TYPES, calcUpdate);
-  OnCommandId(kCmdLanguageRussian, [] { OnLanguageRussian(); });
-  OnCommandId(kCmdLanguageUkrainian, [this] { OnLanguageUkrainian(m_prompt); });
+  // The chosen language is stored at once for the next start; unstored, it
+  // is still the one of this run.
+  OnCommandId(kCmdLanguageRussian, [this] {
+    OnLanguageRussian();
+    static_cast<void>(m_pDoc->SaveLanguage());
+  });
+  OnCommandId(kCmdLanguageUkrainian, [this] {
+    OnLanguageUkrainian(m_prompt);
+    static_cast<void>(m_pDoc->SaveLanguage());
+  });
   OnUpdateId(kCmdLanguageRussian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageRussian()); });
   OnUpdateId(kCmdLanguageUkrainian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageUkrainian()); });
   // The strip's artefact command, from wherever it is given.
@@ -214,67 +236,74 @@ void CMainFrame::RegisterCommands() {
 }
 
 void CMainFrame::CreateMenus() {
-  const auto action = [this](int id, std::string_view text = {}) {
-    QAction* a = m_router.Action(id, Q(text.empty() ? CommandText(id) : text));
-    return a;
+  // Every item takes its caption from the command table.
+  const auto action = [this](int id) { return m_router.Action(id, Tr(CommandText(id))); };
+  const auto add = [&](QMenu* menu, std::initializer_list<int> ids) {
+    for (int id : ids) {
+      if (id == 0)
+        menu->addSeparator();
+      else
+        menu->addAction(action(id));
+    }
+    m_router.WatchMenu(menu);
   };
-  m_pFileMenu = menuBar()->addMenu("&Файл");
-  m_pFileMenu->addAction(action(ID_FILE_OPEN));                       // 0
-  m_pFileMenu->addAction(action(ID_FILE_SAVE));                       // 1
-  m_pFileMenu->addSeparator();                                        // 2
-  m_pFileMenu->addAction(action(ID_RECALC_ALL));                      // 3
-  m_pFileMenu->addAction(action(ID_RECALC_QRS_TYPES));                // 4
-  m_pFileMenu->addAction(action(34001, "Восстановить предыдущий сеанс"));  // 5
-  m_pFileMenu->addSeparator();                                        // 6
-  m_pFileMenu->addAction(action(57607));                              // 7
-  m_pFileMenu->addAction(action(57609));                              // 8
-  m_pRecentMenu = new QMenu("Последние файлы", m_pFileMenu);
-  m_pRecentAction = m_pFileMenu->addMenu(m_pRecentMenu);             // 9
+  m_pFileMenu = menuBar()->addMenu(Tr("&Файл"));
+  m_pFileMenu->addAction(action(ID_FILE_OPEN));        // 0
+  m_pFileMenu->addAction(action(ID_FILE_SAVE));        // 1
+  m_pFileMenu->addSeparator();                         // 2
+  m_pFileMenu->addAction(action(ID_RECALC_ALL));       // 3
+  m_pFileMenu->addAction(action(ID_RECALC_QRS_TYPES)); // 4
+  m_pFileMenu->addAction(action(ID_RESTORE_ANALYSIS)); // 5
+  m_pFileMenu->addSeparator();                         // 6
+  m_pFileMenu->addAction(action(ID_FILE_PRINT));       // 7
+  m_pFileMenu->addAction(action(ID_FILE_PRINT_PREVIEW));  // 8
+  m_pRecentMenu = new QMenu(Tr("Последние файлы"), m_pFileMenu);
+  m_pRecentAction = m_pFileMenu->addMenu(m_pRecentMenu);  // 9
+  m_pFileMenu->addSeparator();
+  m_pFileMenu->addAction(action(33942));
+  m_pFileMenu->addAction(action(33943));
   m_pFileMenu->addSeparator();
   m_pFileMenu->addAction(action(ID_APP_EXIT));
   connect(m_pFileMenu, &QMenu::aboutToShow, this, [this] { OnInitFileMenu(); });
 
-  QMenu* analysis = menuBar()->addMenu("&Анализ");
-  analysis->addAction(action(32840, "Артефакт"));
-  analysis->addSeparator();
-  analysis->addAction(action(32805, "Минимальный N-N"));
-  analysis->addAction(action(32806, "Максимальный N-N"));
-  analysis->addAction(action(32807));
-  analysis->addAction(action(32808));
-  analysis->addAction(action(32809, "Минимальный R-R"));
-  analysis->addAction(action(32810, "Максимальный R-R"));
-  QMenu* st = analysis->addMenu("S-T, эктопия");
-  const char* const stTexts[] = {"Ch1   min", "Ch1   MAX", "Ch2   min", "Ch2   MAX",
-                                 "Ch3   min", "Ch3   MAX", "MAX желудочковая", "MAX наджелудочковая"};
-  for (int id = ID_ST1_MIN; id <= ID_SUPRA_MAX; ++id) st->addAction(action(id, stTexts[id - ID_ST1_MIN]));
-  m_router.WatchMenu(st);
-  analysis->addSeparator();
-  analysis->addAction(action(ID_GO_TO_TIME, "Переход к заданному времени"));
-  analysis->addAction(action(ID_TIME_SEQ_ANALYSIS, "Анализ временных последовательностей"));
-  analysis->addSeparator();
-  analysis->addAction(action(ID_DELETE_FILE_START, "Удалить начало файла"));
-  analysis->addAction(action(ID_DELETE_FILE_END, "Удалить окончание файла"));
-  QMenu* exports = analysis->addMenu("Экспорт");
-  exports->addAction(action(ID_EXPORT_RR, "интервалограмму ..."));
-  exports->addAction(action(ID_EXPORT_ECG, "электрокардиограмму ..."));
-  exports->addAction(action(ID_EXPORT_BP, "значения АД"));
-  exports->addAction(action(ID_EXPORT_HRV5MIN, "вариабельность R-R (5-и минутки)"));
-  m_router.WatchMenu(exports);
-  m_router.WatchMenu(analysis);
+  QMenu* analysis = menuBar()->addMenu(Tr("&Анализ"));
+  add(analysis, {ID_MARK_ARTEFACT, 0, ID_MIN_NN, ID_MAX_NN, ID_MIN_HR, ID_MAX_HR, ID_MIN_RR, ID_MAX_RR});
+  QMenu* st = analysis->addMenu(Tr("S-T, эктопия"));
+  add(st, {ID_ST1_MIN, ID_ST1_MIN + 1, ID_ST1_MIN + 2, ID_ST1_MIN + 3, ID_ST1_MIN + 4, ID_ST1_MIN + 5,
+           ID_VENTR_MAX, ID_SUPRA_MAX});
+  add(analysis, {0, 32816, 33999, ID_GO_TO_TIME, ID_TIME_SEQ_ANALYSIS, 0, 33967, 33968, 0, ID_DELETE_FILE_START,
+                 ID_DELETE_FILE_END});
+  QMenu* exports = analysis->addMenu(Tr("Экспорт"));
+  add(exports, {ID_EXPORT_RR, ID_EXPORT_ECG, ID_EXPORT_BP, ID_EXPORT_HRV5MIN});
 
-  QMenu* settings = menuBar()->addMenu("&Настройки");
-  QMenu* language = settings->addMenu("Язык");
+  QMenu* report = menuBar()->addMenu(Tr("&Отчет"));
+  add(report, {32793, 33925, 32794, 32796, 32795, 0, 33971, 33974, 33985, 33996, 0, 33997});
+
+  QMenu* view = menuBar()->addMenu(Tr("&Вид"));
+  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888});
+
+  QMenu* settings = menuBar()->addMenu(Tr("&Настройки"));
+  add(settings, {32801, 32798, 32802, 32799, 32800, 0, 32803, 32804, 33998, 0});
+  for (int id : {32886, 32887, 32888, ID_STRIP_FULL, 33923, 32786}) action(id)->setCheckable(true);
+  QMenu* language = settings->addMenu(Tr("Язык"));
   for (int id : {kCmdLanguageRussian, kCmdLanguageUkrainian}) {
     QAction* a = action(id);
     a->setCheckable(true);
     language->addAction(a);
   }
   m_router.WatchMenu(language);
+  m_router.WatchMenu(settings);
 
-  QMenu* help = menuBar()->addMenu("&Справка");
-  help->addAction(action(ID_ELECTRODES));
-  help->addAction(action(ID_APP_ABOUT));
-  m_router.WatchMenu(help);
+  QMenu* help = menuBar()->addMenu(Tr("&Справка"));
+  add(help, {ID_ELECTRODES, ID_APP_ABOUT});
+
+  // Keyboard accelerators (F1 is taken by the window's key hook).
+  for (const auto& [id, key] : FrameAccelerators()) {
+    QAction* a = action(id);
+    a->setShortcut(QKeySequence(Q(key)));
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
 }
 
 void CMainFrame::FillToolBar(QToolBar* bar, const std::vector<int>& ids) {
@@ -286,7 +315,7 @@ void CMainFrame::FillToolBar(QToolBar* bar, const std::vector<int>& ids) {
       bar->addSeparator();
       continue;
     }
-    QAction* a = m_router.Action(id, Q(CommandText(id)));
+    QAction* a = m_router.Action(id, Tr(CommandText(id)));
     if (a->icon().isNull()) a->setIcon(GlyphIcon(id));
     if (a->toolTip().isEmpty() || a->toolTip() == a->text()) a->setToolTip(a->text());
     bar->addAction(a);
@@ -304,15 +333,15 @@ void CMainFrame::CreateBars() {
     bar->hide();
     return bar;
   };
-  m_wndToolBar = make("ToolBar128", "Панель инструментов");
-  m_wndToolBarBP = make("ToolBar260", "АД");
-  m_wndToolBarReport = make("ToolBar268", "Отчет");
+  m_wndToolBar = make("ToolBar128", Tr("Панель инструментов"));
+  m_wndToolBarBP = make("ToolBar260", Tr("АД"));
+  m_wndToolBarReport = make("ToolBar268", Tr("Отчет"));
   FillToolBar(m_wndToolBarBP, ToolbarBP());
   FillToolBar(m_wndToolBarReport, ToolbarReport());
-  m_wndResBar = new QToolBar("Управление редактором", this);
+  m_wndResBar = new QToolBar(Tr("Управление редактором"), this);
   m_wndResBar->setObjectName("ResBar132");
   addToolBar(Qt::TopToolBarArea, m_wndResBar);
-  m_wndFontBar = new QToolBar("Редактор фраз", this);
+  m_wndFontBar = new QToolBar(Tr("Редактор фраз"), this);
   m_wndFontBar->setObjectName("FontBar212");
   addToolBar(Qt::TopToolBarArea, m_wndFontBar);
   m_wndResBar->hide();
@@ -333,13 +362,13 @@ void CMainFrame::RebuildRecentMenu() {
   const auto& entries = m_services.recent->Entries();
   for (std::size_t i = 0; i < entries.size() && i < 12; ++i) {
     QAction* a = m_router.Action(ID_FILE_MRU_FIRST + static_cast<int>(i));
-    a->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(fs::path(entries[i]).string())));
+    a->setText(Tr("&%1 %2").arg(i + 1).arg(QString::fromStdString(fs::path(entries[i]).string())));
     m_pRecentMenu->addAction(a);
   }
 }
 
 void CMainFrame::OnFileOpen() {
-  const QString file = QFileDialog::getOpenFileName(this, "Открыть", QString::fromStdString(m_strFolderSearch.string()),
+  const QString file = QFileDialog::getOpenFileName(this, Tr("Открыть"), QString::fromStdString(m_strFolderSearch.string()),
                                                     "Записи ЭКГ (*.kx7 *.KX7);;Все файлы (*)");
   if (!file.isEmpty() && m_services.openDocument) m_services.openDocument(fs::path(file.toStdString()));
 }
@@ -393,6 +422,23 @@ gui::TabTree::PaneFactory CMainFrame::PaneFactory(const std::string& className) 
     };
     if (CViewFRM_Base* pane = CreatePaneFrame(className, ctx, parent)) return pane;
     if (className == "CViewDel") return new CViewDel(parent);
+    if (className == "CDlgPatientFrm") {
+      FindPatientHost host;
+      host.open = [this](const fs::path& path) {
+        return m_services.openDocument && m_services.openDocument(path);
+      };
+      host.activePath = [this] { return m_pDoc->HasRecord() ? m_pDoc->PathName() : fs::path(); };
+      host.closeActive = [this](bool save) {
+        if (save && !m_pDoc->SaveModified()) return;
+        OnWorkerNotify(kNotifyCloseRecord, 0, platform::WindowMessage{});
+      };
+      host.archiveFolder = [this] { return fs::path(m_services.profile->GetString("Settings", "FolderArhiv")); };
+      host.archiver = [this] { return ArchiverPath(*m_services.profile); };
+      host.startFolder = [this] { return m_strFolderSearch; };
+      auto* form = new CDlgPatientFrm(*m_pDoc, m_prompt, std::move(host), parent);
+      m_pPatientForm = form;
+      return form;
+    }
     return CreateHostedView(*m_services.registry, className, *m_pDoc, parent);
   };
 }
@@ -416,16 +462,16 @@ void CMainFrame::OnCreateClient() {
   t.AddRootSplitter(kSplitterRoot, "Test", 2, 1);
   t.AddPane(kPaneTimeRuler, kSplitterRoot, 0, 0, PaneFactory("CViewTime"), {0, 190});
   t.AddTabWindow(kTabWindow, kSplitterRoot, 1, 0);
-  t.AddTab(kPagePatient, kTabWindow, "Пациент", PaneFactory("CDlgPatientFrm"));
-  t.AddTabSplitter(kPageClassifier, kTabWindow, "Классификатор", 3, 1);
-  t.AddTabSplitter(kPageQrsTypes, kTabWindow, "Типы QRS", 2, 1);
-  t.AddTabSplitter(kPageST, kTabWindow, "S-T", 2, 1);
-  t.AddTabSplitter(kPagePQ, kTabWindow, "P-Q,P", 3, 1);
-  t.AddTabSplitter(kPageQT, kTabWindow, "Q-T", 3, 1);
-  t.AddTabSplitter(kPageHRV, kTabWindow, "R-R вар", 3, 1);
-  t.AddTabSplitter(kPageTables, kTabWindow, "Таблицы", 2, 1);
-  t.AddTabSplitter(kPageBP, kTabWindow, "АД", 2, 1);
-  t.AddTabSplitter(kPageReport, kTabWindow, "Отчет", 1, 2);
+  t.AddTab(kPagePatient, kTabWindow, TrU8("Пациент"), PaneFactory("CDlgPatientFrm"));
+  t.AddTabSplitter(kPageClassifier, kTabWindow, TrU8("Классификатор"), 3, 1);
+  t.AddTabSplitter(kPageQrsTypes, kTabWindow, TrU8("Типы QRS"), 2, 1);
+  t.AddTabSplitter(kPageST, kTabWindow, TrU8("S-T"), 2, 1);
+  t.AddTabSplitter(kPagePQ, kTabWindow, TrU8("P-Q,P"), 3, 1);
+  t.AddTabSplitter(kPageQT, kTabWindow, TrU8("Q-T"), 3, 1);
+  t.AddTabSplitter(kPageHRV, kTabWindow, TrU8("R-R вар"), 3, 1);
+  t.AddTabSplitter(kPageTables, kTabWindow, TrU8("Таблицы"), 2, 1);
+  t.AddTabSplitter(kPageBP, kTabWindow, TrU8("АД"), 2, 1);
+  t.AddTabSplitter(kPageReport, kTabWindow, TrU8("Отчет"), 1, 2);
   t.AddPane(kPaneClassifierZebra, kPageClassifier, 0, 0, PaneFactory("CViewFRM_Zebra"), {88, 180});
   t.AddPane(kPaneStrip, kPageClassifier, 1, 0, PaneFactory("CViewFRM_Lenta"), {1688, 180});
   t.AddPane(kPaneBeatList, kPageClassifier, 2, 0, PaneFactory("CViewFRM_List"), {88, 180});
@@ -478,11 +524,19 @@ void CMainFrame::OnCreateClient() {
   SplitterOf(kPageQrsTypes)->SetRowGap(3);
   SplitterOf(kPageBP)->SetLive(false);
   SplitterOf(kPageBP)->SetRowGap(3);
+  // The strip's own height: its three channels at the scale in use.
   const auto stripHeight = [this] {
+    if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta))
+      if (strip->Model().TotalHeight() > 0) return strip->Model().TotalHeight();
     const int hint = m_shared.lenta ? m_shared.lenta->sizeHint().height() : -1;
     return hint > 0 ? hint : 200;
   };
   for (int id : {kPageQrsTypes, kPageBP}) SplitterOf(id)->SetStripHeightSource(stripHeight);
+  for (auto [id, row] : {std::pair{kPageClassifier, 1}, {kPageST, 1}, {kPagePQ, 2}, {kPageQT, 2}, {kPageHRV, 2},
+                         {kPageTables, 1}}) {
+    SplitterOf(id)->SetStripHeightSource(stripHeight);
+    SplitterOf(id)->SetStripRow(row);
+  }
   SplitterOf(kPageQrsTypes)->SetResizeHook([](CSplitterRatio& s) { s.ApplyStripRowFit(); });
   SplitterOf(kPageBP)->SetResizeHook([this](CSplitterRatio& s) {
     if (m_fRatio[7][0] == 1.0f)

@@ -41,8 +41,10 @@
 #include "workstation/mainwnd/qt_user_prompt.h"
 #include "workstation/mainwnd/recorder_link.h"
 
+class CDlgPatientFrm;
 class CQuorvelDoc;
 class CSplitterRatio;
+class FrameDialogs;
 class CThreadRaschet;
 class ViewRegistry;
 class QMenu;
@@ -121,6 +123,27 @@ class CMainFrame : public QMainWindow,
 
   void DisableAnalysisTabs();
   void RebuildClassifierZebra();
+  // --- Dialog commands (main_frame_dialogs.cpp).
+  FrameDialogs& Dialogs() { return *m_pDialogs; }
+  QtUserPrompt& Prompt() { return m_prompt; }
+  CDlgPatientFrm* PatientForm() const;
+  // The patient tab with page 0 (attributes) or 1 (record search), when the
+  // pages shown agree to be left.
+  void ShowPatientPage(int page);
+  int PatientPage() const;
+  // Settings changed: the blood-pressure analysis and the HRV graphs are
+  // computed again, every view repaints.
+  void RecalcBloodPressure();
+  void RecalcHrvGraphs();
+  void InvalidateViews();
+  // The search folder changed: the record search starts again there.
+  void SearchFolderChanged();
+  bool UpdatePatientForm() override;
+  // The open record's line of the search list: updated, or added and
+  // selected (`add`).
+  void NoteRecordInSearchList(bool add);
+  void RefreshPatientForm();
+
   // Enables or disables the tab `tab` (a FrameTab).
   void EnableTab(int tab, bool enable);
   bool IsTabEnabled(int tab) const;
@@ -187,6 +210,10 @@ class CMainFrame : public QMainWindow,
   void MoveStripPane(int tab);
   void TakeSharedPQ(int paneId);
   void SetRulerHeight(int height);
+
+  friend class FrameDialogs;
+  std::unique_ptr<FrameDialogs> m_pDialogs;
+  QPointer<CDlgPatientFrm> m_pPatientForm;
 
   Services m_services;
   NullBackgroundWorkers m_nullWorkers;

@@ -15,6 +15,7 @@
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/analysis/hrv_results.h"
 #include "workstation/mainwnd/hosted_views.h"
 
 namespace {
@@ -202,6 +203,11 @@ void CMainFrame::StartFonRefresh(int trendsOnly) {
     platform::CriticalSectionLock results(m_locks.g_csResults);
     pqqt->bPQDone = 0;
     pqqt->bQTDone = 0;
+  }
+  // So does the 5-minute heart-rate-variability pass.
+  if (HrvResults* hrv = m_pDoc->m_hrv.get()) {
+    platform::CriticalSectionLock results(m_locks.g_csResults);
+    hrv->bComputed = 0;
   }
   // Never beside the calculation or the QRS-type recalculation: the request
   // waits for their end.

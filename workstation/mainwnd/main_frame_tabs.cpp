@@ -221,9 +221,17 @@ std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, co
       TitleStep();
       break;
     case kNotifyReportMade:
-      if (m_pDoc->m_patient.Anamnesis() == kNotReviewed) m_pDoc->m_patient.SetAnamnesis("");
+      if (m_pDoc->m_patient.Anamnesis() == kNotReviewed) {
+        m_pDoc->m_patient.SetAnamnesis("");
+        RefreshPatientForm();
+        NoteRecordInSearchList(false);
+      }
+      break;
+    case kNotifyPatientSaved:
+      NoteRecordInSearchList(false);
       break;
     case kNotifyRecordRead:
+      NoteRecordInSearchList(true);
       ActivateTab(kTabClassifier);
       break;
     case kNotifyCloseRecord:

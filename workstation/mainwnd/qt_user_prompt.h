@@ -5,7 +5,20 @@
 
 #include "workstation/core/user_prompt.h"
 
+#include <cstdint>
+#include <functional>
+
+class QDialog;
 class QWidget;
+
+// The record's span for the go-to-time dialog (time_t, local time).
+struct DateSpan {
+  std::int64_t start = 0, end = 0, current = 0;
+};
+
+// "dd.mm.yy hh:mm:ss" of `moment`, clamped into `span`: the text the
+// document's date entry reads.
+std::string GoToTimeText(std::int64_t moment, const DateSpan& span);
 
 class QtUserPrompt : public IUserPrompt {
  public:
@@ -16,8 +29,19 @@ class QtUserPrompt : public IUserPrompt {
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   std::optional<std::filesystem::path> ChooseSaveFile() override;
+  // CDlgGoToTime "Переход к заданному времени": a date and a time picker
+  // inside the record's span.
+  std::optional<std::string> AskDateTime() override;
+  // CDlgTimeSeq "Анализ временных последовательностей".
+  std::optional<TimeSeqParams> RunTimeSeqDialog(
+      const TimeSeqParams& params, const std::function<void(TimeSeqSearch, const TimeSeqParams&)>& start) override;
+  void SetDateSpan(std::function<DateSpan()> span) { m_span = std::move(span); }
+  // Tests: called with each dialog just before it runs (to drive it).
+  void SetDialogHook(std::function<void(QDialog*)> hook) { m_dialogHook = std::move(hook); }
 
  private:
   QWidget* m_parent;
   int m_waitDepth = 0;
+  std::function<DateSpan()> m_span;
+  std::function<void(QDialog*)> m_dialogHook;
 };

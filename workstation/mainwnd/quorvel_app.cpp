@@ -19,6 +19,7 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/slot_channel.h"
+#include "workstation/mainwnd/ui_text.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,8 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
   m_pRecent->Load();
 
   TheTextCatalogue().SetProgramFolder(m_strProgramDir);
-  StartUpLanguage(m_pProfile->GetInt("Options", "Language", 0), m_prompt);
+  const int language = StartUpLanguage(m_pProfile->GetInt("Options", "Language", 0), m_prompt);
+  InstallInterfaceTranslations(language, m_strProgramDir, TheTextCatalogue().LanguageDll());
 
   const int slot = m_slot.Acquire(m_options.slotFolder);
 
@@ -122,6 +124,7 @@ bool CQuorvelApp::OpenDocumentFile(const fs::path& path) {
   m_pRecent->Save();
   m_pFrame->m_bTitleDone = 0;
   m_pFrame->TitleStep();
+  m_pFrame->NoteRecordInSearchList(true);
   if (doc.HasRecord()) m_pFrame->ActivateTab(kTabClassifier);
   return true;
 }

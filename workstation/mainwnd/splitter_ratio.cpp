@@ -15,7 +15,31 @@ void CSplitterRatio::SetLive(bool live) {
 
 int CSplitterRatio::Extent() const { return orientation() == Qt::Vertical ? height() : width(); }
 
-void CSplitterRatio::SetRow0(int size, int total) { SetPaneSize(0, size != 0 ? size : std::max(0, total - 9)); }
+namespace {
+constexpr int kStripBarAndMargin = 56;  // the pane's button bar and the strip's margins
+}  // namespace
+
+void CSplitterRatio::SetMinColumns(int col0, int col1) {
+  m_nMinCol0 = col0, m_nMinCol1 = col1;
+  setChildrenCollapsible(false);
+  if (count() > 0) widget(0)->setMinimumWidth(col0);
+  if (count() > 1) widget(1)->setMinimumWidth(col1);
+}
+
+void CSplitterRatio::SetMinRows(int row0, int row1) {
+  m_nMinRow0 = row0, m_nMinRow1 = row1;
+  setChildrenCollapsible(false);
+  if (count() > 0) widget(0)->setMinimumHeight(row0);
+  if (count() > 1) widget(1)->setMinimumHeight(row1);
+}
+
+void CSplitterRatio::SetRow0(int size, int total) {
+  const int first = size != 0 ? size : std::max(0, total - 9);
+  SetPaneSize(0, first);
+  // Before the splitter has its size the pane sizes do not hold: keep the
+  // size for the first resize.
+  if (Extent() == 0) m_nFirstPane0 = first;
+}
 
 void CSplitterRatio::SetColumn0(int size, int total) { SetRow0(size, total); }
 
@@ -23,7 +47,9 @@ void CSplitterRatio::ApplyStripRowFit() {
   if (!isVisible() || PaneCount() < 2) return;
   const int strip = m_stripHeight ? m_stripHeight() : 0;
   const auto rows = StripRowFit(strip, height());
-  SetPaneSizes({rows[0], rows[1]});
+  // The strip's three channels and its button bar stay in view while the
+  // row above keeps its minimum.
+  SetPaneSizes(FitStripRow({rows[0], rows[1]}, 1, strip + kStripBarAndMargin, 88));
   update();
 }
 
@@ -53,11 +79,18 @@ void CSplitterRatio::ApplyRatios() {
   } else {
     sizes.push_back(std::max(0, h - row0));
   }
+  if (m_nStripRow >= 0 && m_stripHeight) sizes = FitStripRow(sizes, m_nStripRow, m_stripHeight() + kStripBarAndMargin, 88);
   SetPaneSizes(sizes);
 }
 
 void CSplitterRatio::OnResized(QSize, QSize) {
   if (!isVisible()) return;
+  if (m_nFirstPane0 > 0 && Extent() > 0) {
+    const int min0 = orientation() == Qt::Horizontal ? m_nMinCol0 : m_nMinRow0;
+    const int min1 = orientation() == Qt::Horizontal ? m_nMinCol1 : m_nMinRow1;
+    SetPaneSize(0, std::max(min0, std::min(m_nFirstPane0, Extent() - min1 - handleWidth())));
+    m_nFirstPane0 = 0;
+  }
   if (m_resizeHook) m_resizeHook(*this);
   ApplyRatios();
 }

@@ -23,8 +23,9 @@ class CSplitterRatio : public platform::gui::Splitter {
   // The ratio pair in the frame's table, or nullptr.
   void SetRatio(std::array<float, 2>* pair) { m_pRatio = pair; }
   std::array<float, 2>* Ratio() const { return m_pRatio; }
-  void SetMinColumns(int col0, int col1) { m_nMinCol0 = col0, m_nMinCol1 = col1; }
-  void SetMinRows(int row0, int row1) { m_nMinRow0 = row0, m_nMinRow1 = row1; }
+  // Minimum pane sizes: kept while dragging, and by the panes themselves.
+  void SetMinColumns(int col0, int col1);
+  void SetMinRows(int row0, int row1);
   void SetRowGap(int n) { SetGap(n); }
 
   // Row 0 (column 0) ideal size: `size` when not 0, else total - 9.
@@ -35,6 +36,9 @@ class CSplitterRatio : public platform::gui::Splitter {
   // of the splitter. `stripHeight` gives the strip view's logical height.
   void ApplyStripRowFit();
   void SetStripHeightSource(std::function<int()> source) { m_stripHeight = std::move(source); }
+  // The row that holds the strip while the tab is shown: the ratios give it
+  // at least the strip's height (its three channels and its bar).
+  void SetStripRow(int row) { m_nStripRow = row; }
   // Rows from the given ratio pair of the table (pair 7 for the
   // blood-pressure tab).
   void ApplyRatioRows(const std::array<float, 2>& pair);
@@ -69,6 +73,8 @@ class CSplitterRatio : public platform::gui::Splitter {
   std::array<float, 2>* m_pRatio = nullptr;
   int m_nMinCol0 = 0, m_nMinCol1 = 0;
   int m_nMinRow0 = 0, m_nMinRow1 = 0;
+  int m_nStripRow = -1;
+  int m_nFirstPane0 = 0;  // the first pane's size, applied once the splitter has its size
   std::function<int()> m_stripHeight;
   std::function<void(CSplitterRatio&)> m_resizeHook;
   std::function<void()> m_dragEndHook;

@@ -5,6 +5,7 @@
 
 #include "record_fixtures.h"
 #include "workstation/core/lead_names.h"
+#include "workstation/core/text_catalogue.h"
 
 using namespace fixtures;
 
@@ -89,4 +90,27 @@ TEST(DocOptions, SettingsAreWrittenWhenChangedAndNotOnDestruction) {
   EXPECT_EQ(again->m_strClinic, "Городская больница №1");
   EXPECT_EQ(again->m_strLeadName[2], "V1");
   EXPECT_EQ(again->m_nOtvShow, (std::array<std::int32_t, 3>{0, 1, 1}));
+}
+
+TEST(DocOptions, TheChosenLanguageIsSavedForTheNextStart) {
+  TempDir dir;
+  platform::Profile profile(dir / "profile.ini");
+  SharedLocks locks;
+  TextCatalogue& catalogue = TheTextCatalogue();
+  const int before = catalogue.Language();
+  {
+    auto doc = MakeDoc(locks, profile);
+    catalogue.SetLanguage(1);
+    EXPECT_TRUE(doc->SaveLanguage());
+    EXPECT_EQ(profile.GetInt("Options", "Language", -1), 1);
+    catalogue.SetLanguage(0);
+  }
+  // Closing the document stores nothing; what the user chose was stored.
+  EXPECT_EQ(profile.GetInt("Options", "Language", -1), 1);
+  {
+    auto doc = MakeDoc(locks, profile);
+    EXPECT_TRUE(doc->SaveOptions());
+  }
+  EXPECT_EQ(profile.GetInt("Options", "Language", -1), 0);
+  catalogue.SetLanguage(before);
 }

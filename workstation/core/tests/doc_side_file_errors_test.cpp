@@ -119,7 +119,7 @@ TEST(DocSideFileErrors, SaveIntoAFolderThatCannotBeWrittenNamesEachFileAndTheRea
     EXPECT_FALSE(h.doc->OnSaveDocument(s.record));
     ASSERT_EQ(h.prompt.messages.size(), 1u);
     const std::string& text = h.prompt.messages[0].text;
-    const std::string reason = std::make_error_code(std::errc::permission_denied).message();
+    const std::string reason = "нет доступа";
     EXPECT_NE(text.find("\"" + s.z2.string() + "\": " + reason), std::string::npos) << text;
     EXPECT_NE(text.find("\"" + s.ad.string() + "\": " + reason), std::string::npos) << text;
     EXPECT_TRUE(h.doc->IsModified());

@@ -13,6 +13,7 @@
 #include "platform/inifile.h"
 #include "platform/text.h"
 #include "workstation/core/builtin_messages.h"
+#include "workstation/core/printf_formats.h"
 #include "workstation/core/language.h"
 #include "workstation/core/tests/recording_prompt.h"
 
@@ -260,3 +261,25 @@ TEST(ProcessCatalogue, AccessorsReachOneObject) {
 }
 
 }  // namespace
+
+// The Ukrainian language file shipped with the workstation: every built-in
+// text has its translation, taking the same arguments.
+TEST(TextCatalogue, ShippedUkrainianFileTranslatesEveryText) {
+  const std::filesystem::path folder = std::filesystem::path(VELMORA_TEST_DATA_DIR) / "../../../app/lang";
+  TextCatalogue catalogue(folder);
+  ASSERT_EQ(catalogue.SelectLanguage(kLanguageUkrainian), 1);
+  EXPECT_EQ(catalogue.LanguageDll(), "velmora_uk.qm");
+  TextCatalogue russian(folder / "none");
+  int same = 0;
+  for (std::size_t n = 1; n < kBuiltinMessageCount; ++n) {
+    const std::string uk = catalogue.Message(n);
+    const std::string ru = russian.Message(n);
+    ASSERT_FALSE(uk.empty()) << n;
+    EXPECT_TRUE(SameFormatConversions(ru, uk)) << n << ": " << uk;
+    // Leading and trailing blanks and line breaks are kept.
+    EXPECT_EQ(uk.front(), ru.front() == ' ' || ru.front() == '\n' || ru.front() == '\t' ? ru.front() : uk.front()) << n;
+    EXPECT_EQ(uk.back(), ru.back() == ' ' || ru.back() == '\n' ? ru.back() : uk.back()) << n;
+    if (uk == ru) ++same;
+  }
+  EXPECT_LT(same, 25);  // only texts that read the same in both languages
+}

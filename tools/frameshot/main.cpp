@@ -1,0 +1,148 @@
+// frameshot: starts the workstation in a scratch profile on a generated
+// record (or the one given), waits for its calculation and saves pictures
+// of the window: every tab, the patient form, the record search and the
+// calculation parameter sheet.
+//
+//   frameshot OUT_FOLDER [--lang ru|uk] [--record FILE.kx7] [--minutes M]
+//                        [--width W] [--height H]
+//
+// The program folder (language files) is the one of the workstation built
+// beside it unless VELMORA_HOME says otherwise.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "platform/profile.h"
+#include "tools/ecgsynth/synth_record.h"
+#include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/analiz_sheet_model.h"
+#include "workstation/mainwnd/background_worker_threads.h"
+#include "workstation/mainwnd/dlg_analiz_sheet.h"
+#include "workstation/mainwnd/dlg_patient_form.h"
+#include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/quorvel_app.h"
+#include "workstation/views/view_registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void Save(QWidget* w, const fs::path& file) {
+  Pump(150);
+  if (w->grab().save(QString::fromStdString(file.string())))
+    std::cout << file.string() << "\n";
+  else
+    std::cerr << "cannot write " << file.string() << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: frameshot OUT_FOLDER [--lang ru|uk] [--record FILE.kx7] [--minutes M] [--width W] "
+                 "[--height H]\n";
+    return 2;
+  }
+  const fs::path out = argv[1];
+  std::string lang = "ru";
+  fs::path record;
+  double minutes = 20;
+  int width = 1280, height = 860;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    if (a == "--lang") lang = argv[i + 1];
+    else if (a == "--record") record = argv[i + 1];
+    else if (a == "--minutes") minutes = std::atof(argv[i + 1]);
+    else if (a == "--width") width = std::atoi(argv[i + 1]);
+    else if (a == "--height") height = std::atoi(argv[i + 1]);
+  }
+  fs::create_directories(out);
+  const fs::path scratch = out / ".frameshot";
+  fs::remove_all(scratch);
+  fs::create_directories(scratch);
+  const fs::path profileFile = scratch / "profile.ini";
+  ::setenv("VELMORA_PROFILE", profileFile.c_str(), 1);
+  if (!std::getenv("VELMORA_HOME")) {
+    const fs::path beside = fs::canonical("/proc/self/exe").parent_path() / "../../workstation/app";
+    ::setenv("VELMORA_HOME", fs::weakly_canonical(beside).c_str(), 1);
+  }
+  {
+    platform::Profile profile(profileFile);
+    if (!profile.WriteInt("Options", "Language", lang == "uk" ? 1 : 0) ||
+        !profile.WriteString("Settings", "PrevSearchPath", scratch.string() + "/")) {
+      std::fprintf(stderr, "frameshot: cannot write %s\n", profileFile.string().c_str());
+      return 1;
+    }
+  }
+  if (record.empty()) {
+    record = scratch / "record.kx7";
+    ecgsynth::Options o;
+    o.minutes = minutes;
+    o.seed = 11;
+    std::error_code ec;
+    if (!ecgsynth::WriteSynthRecord(record, ecgsynth::MakeSchedule(o), o, 1710226800, &ec)) {
+      std::cerr << "cannot write the record: " << ec.message() << "\n";
+      return 1;
+    }
+  }
+
+  QApplication qt(argc, argv);
+  ViewRegistry registry;
+  RegisterAnalysisViews(registry);
+  BackgroundThreads workers;
+  CQuorvelApp::Options options;
+  options.workers = &workers;
+  options.show = true;
+  CQuorvelApp app(registry, options);
+  if (!app.InitInstance({})) return 1;
+  CMainFrame& frame = *app.MainFrame();
+  frame.showNormal();
+  frame.resize(width, height);
+  Pump(300);
+  if (!app.OpenDocumentFile(record)) {
+    std::cerr << "cannot open " << record.string() << "\n";
+    return 1;
+  }
+  QElapsedTimer t;
+  t.start();
+  while ((frame.CalcGeneration() == 0 || frame.CalculationRunning()) && t.elapsed() < 60000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  Pump(500);
+
+  const std::string suffix = "_" + lang + ".png";
+  for (int tab = 1; tab <= 8; ++tab) {
+    if (!frame.IsTabEnabled(tab)) continue;
+    frame.ActivateTab(tab);
+    Save(&frame, out / ("tab" + std::to_string(tab) + suffix));
+  }
+  frame.ActivateTab(0);
+  frame.ShowPatientPage(1);
+  Save(&frame, out / ("search" + suffix));
+  frame.ShowPatientPage(0);
+  Save(&frame, out / ("patient" + suffix));
+
+  AnalizSheetModel model;
+  model.FillFromDoc(frame.Document());
+  CDlgAnaliz_Sheet sheet(model, {}, &frame);
+  sheet.show();
+  Save(&sheet, out / ("sheet_hr" + suffix));
+  sheet.Tabs()->setCurrentIndex(static_cast<int>(SheetPage::AD));
+  Save(&sheet, out / ("sheet_ad" + suffix));
+  sheet.hide();
+  frame.Document().SetModifiedFlag(false);
+  return 0;
+}

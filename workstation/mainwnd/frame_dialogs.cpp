@@ -1,0 +1,489 @@
+#include "workstation/mainwnd/frame_dialogs.h"
+#include "workstation/mainwnd/ui_text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <fstream>
+
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "workstation/core/program_identity.h"
+#include "workstation/analysis/trend_hrv.h"
+#include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/dlg_analiz_sheet.h"
+#include "workstation/mainwnd/dlg_navigation.h"
+#include "workstation/mainwnd/dlg_patients_list.h"
+#include "workstation/mainwnd/dlg_select_folder.h"
+#include "workstation/mainwnd/dlg_settings.h"
+#include "workstation/mainwnd/frame_command_rules.h"
+#include "workstation/mainwnd/frame_commands.h"
+#include "workstation/mainwnd/frame_messages.h"
+#include "workstation/mainwnd/hosted_views.h"
+#include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/views/view_lenta.h"
+
+namespace fs = std::filesystem;
+namespace gui = platform::gui;
+
+namespace {
+
+constexpr std::string_view kNoMonprog =
+    " Программа для программирования монитора отсутствует.\n monprog.exe необходимо поместить в каталог Quorvel.exe";
+constexpr std::string_view kNoTapeload =
+    " Программа для регистратора отсутствует.\n tapeload.exe необходимо поместить в каталог Quorvel.exe";
+constexpr std::string_view kNoRecconv =
+    " Программа чтения отсутствует.\n recconv.exe необходимо поместить в каталог Quorvel.exe";
+constexpr std::string_view kLinkBusy = "Проблема, Канал связи занят: чтение исследования.";
+
+constexpr char kFilterSearch[] = "Файлы Холтер (*.kx7)|*.kx7|Показать только каталоги|.|Все файлы (*.*)|*.*||";
+constexpr char kFilterOther[] = "Показать только каталоги|.|Файлы Холтер (*.kx7)|*.kx7|Все файлы (*.*)|*.*||";
+
+// A picture of electrode places: the chest with the numbered places.
+class ElectrodePicture : public QWidget {
+ public:
+  ElectrodePicture(bool alternative, QWidget* parent) : QWidget(parent), m_alt(alternative) {
+    setMinimumSize(426, 296);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(255, 255, 255));
+    for (int half = 0; half < 2; ++half) {
+      const QRectF box(half * width() / 2.0 + 10, 10, width() / 2.0 - 20, height() - 20);
+      p.setPen(QPen(QColor(120, 120, 120), 2));
+      p.setBrush(QColor(250, 236, 222));
+      p.drawRoundedRect(box.adjusted(box.width() * 0.15, 0, -box.width() * 0.15, 0), 40, 40);
+      p.setPen(QColor(60, 60, 60));
+      p.drawText(box.adjusted(0, 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop, half ? "спина" : "грудь");
+      if (half == 1 && !m_alt) continue;
+      // Three bipolar leads: red (+) and white (-) pairs, green (ground).
+      const QPointF c = box.center();
+      const std::pair<QPointF, QColor> places[] = {
+          {c + QPointF(-30, -70), QColor(230, 230, 230)}, {c + QPointF(-30, 30), QColor(220, 40, 40)},
+          {c + QPointF(30, -70), QColor(230, 230, 230)},  {c + QPointF(45, 40), QColor(220, 40, 40)},
+          {c + QPointF(0, -40), QColor(230, 230, 230)},   {c + QPointF(0, 60), QColor(220, 40, 40)},
+          {c + QPointF(50, 85), QColor(40, 160, 60)}};
+      int n = 1;
+      for (const auto& [at, colour] : places) {
+        p.setBrush(colour);
+        p.setPen(QColor(40, 40, 40));
+        p.drawEllipse(at, 9, 9);
+        p.drawText(QRectF(at.x() - 9, at.y() - 9, 18, 18), Qt::AlignCenter, QString::number(n++));
+      }
+    }
+  }
+
+ private:
+  bool m_alt;
+};
+
+QDialog* MakeElectrodeWindow(QWidget* parent, const QString& caption, bool alternative) {
+  auto* dlg = new QDialog(parent);
+  dlg->setObjectName(alternative ? "CDlgElectrodesAlt" : "CDlgElectrodes");
+  dlg->setWindowTitle(caption);
+  auto* layout = new QVBoxLayout(dlg);
+  layout->addWidget(new ElectrodePicture(alternative, dlg));
+  auto* ok = new QPushButton(Tr("OK"), dlg);
+  QObject::connect(ok, &QPushButton::clicked, dlg, &QDialog::hide);
+  layout->addWidget(ok, 0, Qt::AlignRight);
+  dlg->hide();
+  return dlg;
+}
+
+void CentreOn(QWidget* w, QWidget* on) {
+  w->adjustSize();
+  const QPoint c = on->geometry().center();
+  w->move(c.x() - w->width() / 2, c.y() - w->height() / 2);
+}
+
+}  // namespace
+
+FrameDialogs::FrameDialogs(CMainFrame& frame) : m_frame(frame) {
+  // The electrode windows of the edition, created hidden.
+  m_pDlgElectrodes = MakeElectrodeWindow(&frame,
+                                         Qen7Edition() ? "Расположение электродов" : "Расположение электродов мужчина",
+                                         false);
+  m_pDlgElectrodesAlt = MakeElectrodeWindow(&frame, "", true);
+}
+
+FrameDialogs::~FrameDialogs() {
+  for (QPointer<QWidget> w : {QPointer<QWidget>(m_pDlgElectrodes), QPointer<QWidget>(m_pDlgElectrodesAlt),
+                              m_pDlgMinMax, m_pDlgCorrectRR})
+    delete w.data();
+}
+
+QWidget* FrameDialogs::MinMaxWindow() const { return m_pDlgMinMax.data(); }
+QWidget* FrameDialogs::CorrectRRWindow() const { return m_pDlgCorrectRR.data(); }
+QWidget* FrameDialogs::ElectrodesWindow() const { return m_pDlgElectrodes.data(); }
+
+void FrameDialogs::Install() {
+  CMainFrame& f = m_frame;
+  CQuorvelDoc& doc = f.Document();
+  const auto needRecord = [&doc](gui::CommandUi& ui) { ui.Enable(doc.HasRecord()); };
+
+  f.OnCommandId(32798, [this] { OnCalcParams(); });
+  f.OnCommandId(32801, [this] { OnClinic(); });
+  f.OnCommandId(32802, [this] { OnLeads(); });
+  f.OnCommandId(32799, [this] { OnTrendParams(); });
+  f.OnCommandId(32800, [this] { OnReportSettings(); });
+  for (int id : {32803, 32804, 33998}) f.OnCommandId(id, [this, id] { OnFolder(id); });
+
+  f.OnCommandId(ID_STRIP_FULL, [this] { OnStripFull(); });
+  f.OnUpdateId(ID_STRIP_FULL, [&f](gui::CommandUi& ui) {
+    ui.Enable(!f.LiveCheckRunning());
+    ui.SetCheck(f.m_bStripFull != 0);
+  });
+  f.OnCommandId(ID_ELECTRODES, [this] { OnElectrodes(); });
+  f.OnCommandId(34015, [this] { OnPatientsList(); });
+  f.OnCommandId(33942, [this] { OnNewStudy(); });
+  f.OnCommandId(33943, [this] { OnReadStudy(); });
+
+  // The lead switches of the full-disclosure pane.
+  for (int lead = 0; lead < 3; ++lead) {
+    const int id = 32886 + lead;
+    f.OnCommandId(id, [this, lead] {
+      ToggleLeadShown(m_listLeads, lead);
+      SendToView(m_frame.m_shared.list, UWM_BAR_COMMAND, 32821, 0);
+    });
+    f.OnUpdateId(id, [this, lead](gui::CommandUi& ui) { ui.SetCheck(m_listLeads[static_cast<std::size_t>(lead)] != 0); });
+  }
+
+  // Report commands: the views that own them build the pieces.
+  f.OnCommandId(32793, [&f, &doc] {
+    if (doc.HasRecord())
+      if (auto* strip = dynamic_cast<CViewLenta*>(f.m_shared.lenta)) strip->OnCommand(32793);
+  });
+  f.OnUpdateId(32793, needRecord);
+  f.OnCommandId(33925, [this, &doc] {
+    if (doc.HasRecord()) ForwardToView(m_frame.m_shared.zebra2, 33925);
+  });
+  f.OnUpdateId(33925, needRecord);
+  // The report builder's operations run in the report view.
+  for (int id : {32794, 32795, 32796, 33971, 33974, 33981, 33985, 33996, 33997, 33933, 33959}) {
+    f.OnCommandId(id, [&f, id, &doc] {
+      if (!doc.HasRecord() && id != 33997) return;
+      if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(id);
+    });
+    if (id != 33997) f.OnUpdateId(id, needRecord);
+  }
+
+  // Recalculations of the rhythm and S-T passes.
+  f.OnCommandId(33967, [&f] {
+    f.m_bRhythmRecalcOk = 0;
+    f.StartFonRefresh(0);
+  });
+  f.OnUpdateId(33967, [&f](gui::CommandUi& ui) { ui.Enable(f.m_bRhythmRecalcOk != 0); });
+  f.OnCommandId(33968, [&f] {
+    f.m_bSTRecalcOk = 0;
+    f.StartFonRefresh(0);
+  });
+  f.OnUpdateId(33968, [&f](gui::CommandUi& ui) { ui.Enable(f.m_bSTRecalcOk != 0); });
+
+  // The patient form's pages.
+  f.OnCommandId(33923, [&f] { f.ShowPatientPage(0); });
+  f.OnUpdateId(33923, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_nCurTab == kTabPatient && f.PatientPage() == 0); });
+  f.OnCommandId(32786, [&f] { f.ShowPatientPage(1); });
+  f.OnUpdateId(32786, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_nCurTab == kTabPatient && f.PatientPage() == 1); });
+
+  // Navigation windows.
+  f.OnCommandId(32816, [this, &doc] {
+    if (!doc.HasRecord()) return;
+    auto* dlg = static_cast<CDlgMinMax*>(m_pDlgMinMax.data());
+    if (!dlg) {
+      dlg = new CDlgMinMax(doc, [this](int id) { m_frame.Router().Execute(id); }, &m_frame);
+      m_pDlgMinMax = dlg;
+      CentreOn(dlg, &m_frame);
+      dlg->move(m_frame.geometry().right() - 100 - dlg->width(), m_frame.geometry().top());
+    }
+    dlg->FillList();
+    dlg->show();
+    dlg->GoToSelected();
+  });
+  f.OnUpdateId(32816, needRecord);
+  f.OnCommandId(33999, [this, &doc] {
+    if (!doc.HasRecord()) return;
+    auto* dlg = static_cast<CDlgCorrectRR*>(m_pDlgCorrectRR.data());
+    if (!dlg) {
+      dlg = new CDlgCorrectRR(doc, &m_frame);
+      m_pDlgCorrectRR = dlg;
+      CentreOn(dlg, &m_frame);
+    }
+    dlg->show();
+    dlg->ShowCurrent();
+  });
+  f.OnUpdateId(33999, needRecord);
+
+}
+
+// ---- settings -------------------------------------------------------------------------
+
+// The document writes nothing when it goes away: what the user confirmed is
+// written now. What cannot be written is in use all the same, for this run.
+void FrameDialogs::StoreSettings() {
+  CQuorvelDoc& doc = m_frame.Document();
+  bool stored = doc.SaveOptions();
+  stored = doc.SaveSettingTexts() && stored;
+  if (CTrendHRV* trends = doc.m_trendHRV.get())
+    stored = trends->SetProps(trends->m_props[0], trends->m_props[1], trends->m_props[2]) && stored;
+  static_cast<void>(stored);
+}
+
+void FrameDialogs::OnCalcParams() {
+  CQuorvelDoc& doc = m_frame.Document();
+  AnalizSheetModel model;
+  model.FillFromDoc(doc);
+  SheetHooks hooks;
+  hooks.startRefresh = [this] { m_frame.StartFonRefresh(0); };
+  hooks.recalcBp = [this] { m_frame.RecalcBloodPressure(); };
+  hooks.hrvChanged = [this] { m_frame.RecalcHrvGraphs(); };
+  hooks.invalidateViews = [this] { m_frame.InvalidateViews(); };
+  CDlgAnaliz_Sheet sheet(
+      model,
+      [&] {
+        OnCalcParamsApply(model, doc, hooks);
+        StoreSettings();
+      },
+      &m_frame);
+  if (sheet.exec() != QDialog::Accepted) return;
+  OnCalcParamsOk(model, doc, hooks);
+  StoreSettings();
+}
+
+void FrameDialogs::OnClinic() {
+  CQuorvelDoc& doc = m_frame.Document();
+  ClinicModel model;
+  model.FillFromDoc(doc);
+  CDlgClinic dlg(model, &m_frame);
+  if (dlg.exec() != QDialog::Accepted) return;
+  model.StoreToDoc(doc);
+  StoreSettings();
+}
+
+void FrameDialogs::OnLeads() {
+  CQuorvelDoc& doc = m_frame.Document();
+  LeadsModel model;
+  model.FillFromDoc(doc);
+  CDlgLeads dlg(model, &m_frame);
+  if (dlg.exec() != QDialog::Accepted) return;
+  model.StoreToDoc(doc);
+  StoreSettings();
+  m_frame.InvalidateViews();
+}
+
+void FrameDialogs::OnTrendParams() {
+  CQuorvelDoc& doc = m_frame.Document();
+  TrendParamsModel model;
+  model.FillFromDoc(doc);
+  CDlgTrendParams dlg(
+      model,
+      [&] {
+        model.StoreToDoc(doc);
+        StoreSettings();
+        m_frame.StartFonRefresh(0);
+      },
+      &m_frame);
+  if (dlg.exec() != QDialog::Accepted) return;
+  model.StoreToDoc(doc);
+  StoreSettings();
+  m_frame.StartFonRefresh(0);
+}
+
+void FrameDialogs::OnReportSettings() {
+  // The report sections switched on for the report builder: the whole block
+  // goes into the dialog and, on OK, back.
+  CQuorvelDoc& doc = m_frame.Document();
+  QDialog dlg(&m_frame);
+  dlg.setObjectName("CDlgReportSettings");
+  dlg.setWindowTitle(Tr("Настройка отчета"));
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* grid = new QGridLayout;
+  std::array<QCheckBox*, kReportChecks> boxes{};
+  for (int i = 0; i < kReportChecks; ++i) {
+    auto* box = new QCheckBox(Tr("Раздел %1").arg(i + 1), &dlg);
+    box->setChecked(doc.m_nReportCheck[static_cast<std::size_t>(i)] != 0);
+    grid->addWidget(box, i % 12, i / 12);
+    boxes[static_cast<std::size_t>(i)] = box;
+  }
+  layout->addLayout(grid);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Отмена"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dlg.exec() != QDialog::Accepted) return;
+  for (std::size_t i = 0; i < boxes.size(); ++i) doc.m_nReportCheck[i] = boxes[i]->isChecked() ? 1 : 0;
+  StoreSettings();
+}
+
+void FrameDialogs::OnFolder(int id) {
+  CMainFrame& f = m_frame;
+  platform::Profile& profile = *f.m_services.profile;
+  fs::path* folder = id == 32803 ? &f.m_strFolderSearch : id == 32804 ? &f.m_strFolderWrite : &f.m_strFolderArhiv;
+  const char* title = id == 32803   ? "Выбор каталога для поиска записей"
+                      : id == 32804 ? "Выбор каталога для новых записей"
+                                    : "Выбор каталога для архива записей";
+  std::optional<fs::path> chosen =
+      SelectFolder(&f, f.m_prompt, title, *folder, id == 32803 ? kFilterSearch : kFilterOther);
+  if (!chosen) return;
+  *folder = *chosen;
+  const char* key = id == 32803 ? "PrevSearchPath" : id == 32804 ? "FolderWrite" : "FolderArhiv";
+  // Unstored, the folder is still the one of this run.
+  static_cast<void>(profile.WriteString("Settings", key, chosen->string()));
+  if (id == 32803) f.SearchFolderChanged();
+}
+
+// ---- layout -----------------------------------------------------------------------------
+
+void FrameDialogs::OnStripFull() {
+  CMainFrame& f = m_frame;
+  auto* strip = dynamic_cast<CViewLenta*>(f.m_shared.lenta);
+  const StripFullTarget target = StripFullTargetOf(f.m_nCurTab);
+  const auto c = static_cast<std::size_t>(target.pair);
+  f.m_bStripFull = f.m_bStripFull ? 0 : 1;
+  if (!f.m_bStripFull) {
+    if (strip) {
+      strip->SetSavedScale(&f.m_scale[c]);
+      strip->ApplySavedScale();
+    }
+    f.m_fRatio = f.m_fRatioSaved;
+  } else {
+    f.m_fRatioSaved = f.m_fRatio;
+    if (strip) {
+      f.m_scale[c].nSpeed = strip->Model().m_nSpeed;
+      f.m_scale[c].nAmpl = strip->Model().m_nAmpl;
+    }
+    f.m_fRatio[c] = target.stripInRow2 ? std::array<float, 2>{0.0f, 0.0f} : std::array<float, 2>{0.0f, 1.0f};
+    if (strip) {
+      strip->Model().m_nSpeed = 4;
+      strip->Model().m_nAmpl = 3;
+    }
+  }
+  if (CSplitterRatio* s = f.SplitterOf(target.splitter)) s->ApplyRatioRows(f.m_fRatio[c]);
+  SendToView(f.m_shared.lenta, UWM_BAR_COMMAND, 0, 777);
+  SendToView(f.m_shared.lenta, UWM_POSITION, f.Document().m_nCurPos, 0);
+}
+
+void FrameDialogs::OnElectrodes() {
+  if (!m_pDlgElectrodes || !m_pDlgElectrodesAlt) return;
+  m_pDlgElectrodesAlt->hide();
+  CentreOn(m_pDlgElectrodes, &m_frame);
+  m_pDlgElectrodes->show();
+  m_pDlgElectrodes->raise();
+}
+
+void FrameDialogs::OnPatientsList() {
+  CDlgPatientsList dlg(m_frame.m_services.programFolder, &m_frame);
+  dlg.exec();
+}
+
+void FrameDialogs::ForwardToView(QWidget* view, int id) {
+  if (auto* target = dynamic_cast<gui::CommandTarget*>(view)) target->OnCommand(id);
+}
+
+// ---- external programs -------------------------------------------------------------------
+
+std::optional<int> FrameDialogs::RunProgram(std::string_view name, std::string_view missingText) {
+  const fs::path folder = m_frame.m_services.programFolder;
+  std::optional<fs::path> program = FindProgram(folder, name);
+  platform::ChildProcess child;
+  if (!program || !child.Start(*program, {})) {
+    m_frame.m_prompt.MessageBox(missingText, kCaptionProblem, MsgButtons::Ok, MsgIcon::Error);
+    return std::nullopt;
+  }
+  // Waits without limit, the window answering meanwhile but taking no input.
+  m_frame.setEnabled(false);
+  std::optional<int> code;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    code = child.WaitFor(std::chrono::milliseconds(0));
+    if (code) loop.quit();
+  });
+  poll.start(50);
+  loop.exec();
+  m_frame.setEnabled(true);
+  return code;
+}
+
+void FrameDialogs::RunMonprog() { RunProgram("monprog", kNoMonprog); }
+
+void FrameDialogs::RunTapeload() {
+  // The open record is replaced: it is saved first when the user wants.
+  if (!m_frame.Document().SaveModified()) return;
+  if (!RunProgram("tapeload", kNoTapeload)) return;
+  const fs::path folder = m_frame.m_services.programFolder;
+  const fs::path note = platform::ResolveNoCase(folder, "main_tapeload.txt");
+  std::string line;
+  {
+    std::ifstream in(note);
+    if (!in) return;
+    std::getline(in, line);
+  }
+  std::error_code ec;
+  fs::remove(note, ec);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  if (line.empty() || !fs::is_regular_file(line, ec)) return;
+  if (m_frame.m_services.openDocument && m_frame.m_services.openDocument(fs::path(line)))
+  {
+    platform::WindowMessage m;
+    m.code = UWM_FRAME_NOTIFY;
+    m.wParam = kNotifyRecordRead;
+    m_frame.Post(std::move(m));
+  }
+}
+
+void FrameDialogs::OnNewStudy() {
+  if (Qen7Edition()) {
+    RunMonprog();
+    return;
+  }
+  if (m_frame.m_bReading) {
+    m_frame.m_prompt.MessageBox(kLinkBusy, kCaptionProblem, MsgButtons::Ok, MsgIcon::Error);
+    return;
+  }
+  if (FindProgram(m_frame.m_services.programFolder, "tapeload") &&
+      m_frame.m_prompt.MessageBox("Запустить tapeload.exe", "tapeload", MsgButtons::YesNo, MsgIcon::Question) ==
+          MsgResult::Yes) {
+    RunTapeload();
+    return;
+  }
+  if (newStudyWizard) newStudyWizard();
+}
+
+void FrameDialogs::OnReadStudy() {
+  if (!m_frame.Document().SaveModified()) return;
+  if (Qen7Edition()) {
+    if (!FindProgram(m_frame.m_services.programFolder, "recconv")) {
+      m_frame.m_prompt.MessageBox(kNoRecconv, kCaptionProblem, MsgButtons::Ok, MsgIcon::Error);
+      return;
+    }
+    if (importMonitorFiles) importMonitorFiles();
+    return;
+  }
+  if (m_frame.m_bReading) {
+    m_frame.m_prompt.MessageBox(kLinkBusy, kCaptionProblem, MsgButtons::Ok, MsgIcon::Error);
+    return;
+  }
+  if (FindProgram(m_frame.m_services.programFolder, "tapeload") &&
+      m_frame.m_prompt.MessageBox("Запустить tapeload.exe", "tapeload", MsgButtons::YesNo, MsgIcon::Question) ==
+          MsgResult::Yes) {
+    RunTapeload();
+    return;
+  }
+  if (readStudyWizard) readStudyWizard();
+}

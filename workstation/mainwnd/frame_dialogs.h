@@ -1,0 +1,70 @@
+#pragma once
+// The frame's commands that open dialogs or start programs: the settings
+// of the "Настройки" menu, the record folders, the navigation windows, the
+// patients on monitoring, the colour palette, the electrode pictures, the
+// commands that forward to the hidden views, the strip over the whole
+// window, and the external programs of the program folder. The frame owns
+// one FrameDialogs; it registers the handlers and keeps the modeless
+// windows it creates.
+
+#include <QPointer>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+class CMainFrame;
+class CQuorvelDoc;
+class QDialog;
+class QWidget;
+
+class FrameDialogs {
+ public:
+  explicit FrameDialogs(CMainFrame& frame);
+  ~FrameDialogs();
+  FrameDialogs(const FrameDialogs&) = delete;
+  FrameDialogs& operator=(const FrameDialogs&) = delete;
+
+  // Registers the command and update handlers with the frame.
+  void Install();
+
+  // The wizards of the recorder link (the new-study and read-study sheets,
+  // the monitor-file import); unset until that module provides them.
+  std::function<void()> newStudyWizard, readStudyWizard, importMonitorFiles;
+
+  // Runs an external program of the program folder and waits for it (the
+  // interface stays responsive). nullopt when it is missing or could not
+  // start (the user has been told `missingText`).
+  std::optional<int> RunProgram(std::string_view name, std::string_view missingText);
+  void RunMonprog();
+  void RunTapeload();
+
+  // Lead display switches of the full-disclosure pane (commands 32886..32888).
+  std::array<int, 3> m_listLeads{1, 1, 1};
+
+  QWidget* MinMaxWindow() const;
+  QWidget* CorrectRRWindow() const;
+  QWidget* ElectrodesWindow() const;
+
+ private:
+  // Writes the document's settings, as the user has just changed them.
+  void StoreSettings();
+  void OnCalcParams();
+  void OnClinic();
+  void OnLeads();
+  void OnTrendParams();
+  void OnReportSettings();
+  void OnFolder(int id);
+  void OnStripFull();
+  void OnElectrodes();
+  void OnPatientsList();
+  void OnNewStudy();
+  void OnReadStudy();
+  void ForwardToView(QWidget* view, int id);
+
+  CMainFrame& m_frame;
+  QPointer<QDialog> m_pDlgElectrodes, m_pDlgElectrodesAlt;
+  QPointer<QWidget> m_pDlgMinMax, m_pDlgCorrectRR;
+};
