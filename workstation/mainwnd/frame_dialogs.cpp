@@ -23,7 +23,9 @@
 #include "workstation/analysis/trend_hrv.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
+#include "workstation/mainwnd/dlg_interval.h"
 #include "workstation/mainwnd/dlg_navigation.h"
+#include "workstation/mainwnd/dlg_palette.h"
 #include "workstation/mainwnd/dlg_patients_list.h"
 #include "workstation/mainwnd/dlg_select_folder.h"
 #include "workstation/mainwnd/dlg_settings.h"
@@ -174,7 +176,18 @@ void FrameDialogs::Install() {
   });
   f.OnUpdateId(33925, needRecord);
   // The report builder's operations run in the report view.
-  for (int id : {32794, 32795, 32796, 33971, 33974, 33981, 33985, 33996, 33997, 33933, 33959}) {
+  // The interval statistics: the interval dialog, then the report's part
+  // (33953 comes here when no HRV graph is the active view).
+  for (int id : {33953, 33996}) {
+    f.OnCommandId(id, [&f, &doc] {
+      if (!doc.HasRecord()) return;
+      CDlgInterval dlg(doc, &f);
+      if (dlg.exec() != QDialog::Accepted) return;
+      if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(33996);
+    });
+    f.OnUpdateId(id, needRecord);
+  }
+  for (int id : {32794, 32795, 32796, 33971, 33974, 33981, 33985, 33997, 33933, 33959}) {
     f.OnCommandId(id, [&f, id, &doc] {
       if (!doc.HasRecord() && id != 33997) return;
       if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(id);
@@ -227,6 +240,16 @@ void FrameDialogs::Install() {
     dlg->ShowCurrent();
   });
   f.OnUpdateId(33999, needRecord);
+
+  // The colour scales of the HRV zebra.
+  f.OnCommandId(33955, [this] {
+    auto* holder = dynamic_cast<IPaletteHolder*>(m_frame.m_shared.zebraH);
+    PaletteTable table = holder ? holder->Palettes() : DefaultPaletteTable();
+    CDlgColorSet dlg(table, [this](const PaletteTable& t) {
+      if (auto* h = dynamic_cast<IPaletteHolder*>(m_frame.m_shared.zebraH)) h->SetPalettes(t);
+    }, &m_frame);
+    dlg.exec();
+  });
 
 }
 
@@ -447,21 +470,26 @@ void FrameDialogs::RunTapeload() {
   }
 }
 
-void FrameDialogs::OnNewStudy() {
-  if (Qen7Edition()) {
-    RunMonprog();
-    return;
-  }
+bool FrameDialogs::OfferTapeload() {
   if (m_frame.m_bReading) {
     m_frame.m_prompt.MessageBox(kLinkBusy, kCaptionProblem, MsgButtons::Ok, MsgIcon::Error);
-    return;
+    return false;
   }
   if (FindProgram(m_frame.m_services.programFolder, "tapeload") &&
       m_frame.m_prompt.MessageBox("Запустить tapeload.exe", "tapeload", MsgButtons::YesNo, MsgIcon::Question) ==
           MsgResult::Yes) {
     RunTapeload();
+    return false;
+  }
+  return true;
+}
+
+void FrameDialogs::OnNewStudy() {
+  if (Qen7Edition()) {
+    RunMonprog();
     return;
   }
+  if (!OfferTapeload()) return;
   if (newStudyWizard) newStudyWizard();
 }
 
@@ -475,15 +503,6 @@ void FrameDialogs::OnReadStudy() {
     if (importMonitorFiles) importMonitorFiles();
     return;
   }
-  if (m_frame.m_bReading) {
-    m_frame.m_prompt.MessageBox(kLinkBusy, kCaptionProblem, MsgButtons::Ok, MsgIcon::Error);
-    return;
-  }
-  if (FindProgram(m_frame.m_services.programFolder, "tapeload") &&
-      m_frame.m_prompt.MessageBox("Запустить tapeload.exe", "tapeload", MsgButtons::YesNo, MsgIcon::Question) ==
-          MsgResult::Yes) {
-    RunTapeload();
-    return;
-  }
+  if (!OfferTapeload()) return;
   if (readStudyWizard) readStudyWizard();
 }

@@ -60,6 +60,9 @@ class FrameDialogs {
   void OnStripFull();
   void OnElectrodes();
   void OnPatientsList();
+  // The link busy reading, or tapeload chosen and run: false (the command
+  // ends); true when the recorder wizard is to follow.
+  bool OfferTapeload();
   void OnNewStudy();
   void OnReadStudy();
   void ForwardToView(QWidget* view, int id);

@@ -280,7 +280,7 @@ void CMainFrame::CreateMenus() {
   add(report, {32793, 33925, 32794, 32796, 32795, 0, 33971, 33974, 33985, 33996, 0, 33997});
 
   QMenu* view = menuBar()->addMenu(Tr("&Вид"));
-  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888});
+  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888, 0, 33955});
 
   QMenu* settings = menuBar()->addMenu(Tr("&Настройки"));
   add(settings, {32801, 32798, 32802, 32799, 32800, 0, 32803, 32804, 33998, 0});

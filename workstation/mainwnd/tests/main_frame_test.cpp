@@ -161,9 +161,8 @@ TEST(MainFrame, ARecordThatShrinksUnderTheCalculationStopsItWithAMessage) {
     ASSERT_TRUE(s.app->OpenDocumentFile(record));
     // Before the posted start runs: the first minute stays.
     ASSERT_EQ(::truncate(record.c_str(), off_t(kRecordHeaderSize + 400 * 60 * 6)), 0);
-    // The calculation may start and stop within one turn of the event loop:
-    // wait for its message, not for its generation.
-    ASSERT_TRUE(WaitUntil([&] { return !answers.asked.empty(); }));
+    // The short calculation may start and stop within one turn of the loop.
+    ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0 || !answers.asked.empty(); }));
     ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
     ASSERT_FALSE(answers.asked.empty());
     EXPECT_NE(answers.asked.back().text.find("изменился на диске"), std::string::npos);
