@@ -142,7 +142,6 @@ void FrameDialogs::Install() {
   f.OnCommandId(32801, [this] { OnClinic(); });
   f.OnCommandId(32802, [this] { OnLeads(); });
   f.OnCommandId(32799, [this] { OnTrendParams(); });
-  f.OnCommandId(32800, [this] { OnReportSettings(); });
   for (int id : {32803, 32804, 33998}) f.OnCommandId(id, [this, id] { OnFolder(id); });
 
   f.OnCommandId(ID_STRIP_FULL, [this] { OnStripFull(); });
@@ -324,33 +323,6 @@ void FrameDialogs::OnTrendParams() {
   model.StoreToDoc(doc);
   StoreSettings();
   m_frame.StartFonRefresh(0);
-}
-
-void FrameDialogs::OnReportSettings() {
-  // The report sections switched on for the report builder: the whole block
-  // goes into the dialog and, on OK, back.
-  CQuorvelDoc& doc = m_frame.Document();
-  QDialog dlg(&m_frame);
-  dlg.setObjectName("CDlgReportSettings");
-  dlg.setWindowTitle(Tr("Настройка отчета"));
-  auto* layout = new QVBoxLayout(&dlg);
-  auto* grid = new QGridLayout;
-  std::array<QCheckBox*, kReportChecks> boxes{};
-  for (int i = 0; i < kReportChecks; ++i) {
-    auto* box = new QCheckBox(Tr("Раздел %1").arg(i + 1), &dlg);
-    box->setChecked(doc.m_nReportCheck[static_cast<std::size_t>(i)] != 0);
-    grid->addWidget(box, i % 12, i / 12);
-    boxes[static_cast<std::size_t>(i)] = box;
-  }
-  layout->addLayout(grid);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Отмена"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dlg.exec() != QDialog::Accepted) return;
-  for (std::size_t i = 0; i < boxes.size(); ++i) doc.m_nReportCheck[i] = boxes[i]->isChecked() ? 1 : 0;
-  StoreSettings();
 }
 
 void FrameDialogs::OnFolder(int id) {

@@ -55,7 +55,6 @@ class FrameDialogs {
   void OnClinic();
   void OnLeads();
   void OnTrendParams();
-  void OnReportSettings();
   void OnFolder(int id);
   void OnStripFull();
   void OnElectrodes();
