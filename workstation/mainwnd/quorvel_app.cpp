@@ -109,6 +109,7 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
       // Printed without a dialog (to a PDF beside the record when the
       // machine has no printer).
       m_pFrame->Router().Execute(ID_FILE_PRINT_DIRECT);
+      m_nStartExitCode = 0;
       return false;
     }
   }
