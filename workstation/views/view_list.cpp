@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "workstation/core/doc_messages.h"
+#include "workstation/views/pane_frame_interface.h"
 #include "workstation/views/report_insert.h"
 #include "workstation/views/sheet_renderer.h"
 #include "workstation/views/view_messages.h"
@@ -56,6 +57,7 @@ std::int64_t CViewList::OnDocumentMessage(std::uint32_t code, std::int64_t wPara
       // A sheet that is not on screen ignores positions.
       if (!isEnabled() || isHidden()) return 0;
       m_sheet.OnPosition(wParam, lParam);
+      UpdateBar();
       update();
       return 0;
     case UWM_FILTERS_CHANGED:
@@ -67,12 +69,25 @@ std::int64_t CViewList::OnDocumentMessage(std::uint32_t code, std::int64_t wPara
       m_sheet.OnBarCommand(static_cast<int>(wParam));
       update();
       return 0;
+    case UWM_BAR_UPDATE:
+      UpdateBar();
+      return 0;
     case platform::WM_COMMAND:
       OnCommand(static_cast<int>(wParam));
       return 0;
     default:
       return 0;
   }
+}
+
+void CViewList::UpdateBar() {
+  if (!m_pDoc || !m_pDoc->HasRecord()) return;
+  IPaneFrame* pane = nullptr;
+  for (QWidget* w = parentWidget(); w && !pane; w = w->parentWidget()) pane = dynamic_cast<IPaneFrame*>(w);
+  if (!pane) return;
+  for (int id : {SheetCommand::SpeedUp, SheetCommand::SpeedDown, SheetCommand::AmplDown, SheetCommand::AmplUp,
+                 SheetCommand::PrevSheet, SheetCommand::NextSheet, SheetCommand::GapUp, SheetCommand::GapDown})
+    pane->EnableBarButton(id, m_sheet.CommandEnabled(id));
 }
 
 void CViewList::OnCommand(int commandId) {

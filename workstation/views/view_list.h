@@ -40,6 +40,9 @@ class CViewList : public CViewBaseMM, public IDocumentView {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // UWM_BAR_UPDATE: the enables of the pane's bar.
+  void UpdateBar();
+
   CSheetModel m_sheet;
   bool m_bRegistered = false;
 };
