@@ -20,6 +20,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "workstation/core/program_identity.h"
+#include "workstation/analysis/trend_hrv.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
 #include "workstation/mainwnd/dlg_interval.h"
@@ -254,6 +255,17 @@ void FrameDialogs::Install() {
 
 // ---- settings -------------------------------------------------------------------------
 
+// The document writes nothing when it goes away: what the user confirmed is
+// written now. What cannot be written is in use all the same, for this run.
+void FrameDialogs::StoreSettings() {
+  CQuorvelDoc& doc = m_frame.Document();
+  bool stored = doc.SaveOptions();
+  stored = doc.SaveSettingTexts() && stored;
+  if (CTrendHRV* trends = doc.m_trendHRV.get())
+    stored = trends->SetProps(trends->m_props[0], trends->m_props[1], trends->m_props[2]) && stored;
+  static_cast<void>(stored);
+}
+
 void FrameDialogs::OnCalcParams() {
   CQuorvelDoc& doc = m_frame.Document();
   AnalizSheetModel model;
@@ -263,9 +275,16 @@ void FrameDialogs::OnCalcParams() {
   hooks.recalcBp = [this] { m_frame.RecalcBloodPressure(); };
   hooks.hrvChanged = [this] { m_frame.RecalcHrvGraphs(); };
   hooks.invalidateViews = [this] { m_frame.InvalidateViews(); };
-  CDlgAnaliz_Sheet sheet(model, [&] { OnCalcParamsApply(model, doc, hooks); }, &m_frame);
+  CDlgAnaliz_Sheet sheet(
+      model,
+      [&] {
+        OnCalcParamsApply(model, doc, hooks);
+        StoreSettings();
+      },
+      &m_frame);
   if (sheet.exec() != QDialog::Accepted) return;
   OnCalcParamsOk(model, doc, hooks);
+  StoreSettings();
 }
 
 void FrameDialogs::OnClinic() {
@@ -273,7 +292,9 @@ void FrameDialogs::OnClinic() {
   ClinicModel model;
   model.FillFromDoc(doc);
   CDlgClinic dlg(model, &m_frame);
-  if (dlg.exec() == QDialog::Accepted) model.StoreToDoc(doc);
+  if (dlg.exec() != QDialog::Accepted) return;
+  model.StoreToDoc(doc);
+  StoreSettings();
 }
 
 void FrameDialogs::OnLeads() {
@@ -283,6 +304,7 @@ void FrameDialogs::OnLeads() {
   CDlgLeads dlg(model, &m_frame);
   if (dlg.exec() != QDialog::Accepted) return;
   model.StoreToDoc(doc);
+  StoreSettings();
   m_frame.InvalidateViews();
 }
 
@@ -294,11 +316,13 @@ void FrameDialogs::OnTrendParams() {
       model,
       [&] {
         model.StoreToDoc(doc);
+        StoreSettings();
         m_frame.StartFonRefresh(0);
       },
       &m_frame);
   if (dlg.exec() != QDialog::Accepted) return;
   model.StoreToDoc(doc);
+  StoreSettings();
   m_frame.StartFonRefresh(0);
 }
 
@@ -326,6 +350,7 @@ void FrameDialogs::OnReportSettings() {
   layout->addWidget(buttons);
   if (dlg.exec() != QDialog::Accepted) return;
   for (std::size_t i = 0; i < boxes.size(); ++i) doc.m_nReportCheck[i] = boxes[i]->isChecked() ? 1 : 0;
+  StoreSettings();
 }
 
 void FrameDialogs::OnFolder(int id) {
@@ -340,7 +365,8 @@ void FrameDialogs::OnFolder(int id) {
   if (!chosen) return;
   *folder = *chosen;
   const char* key = id == 32803 ? "PrevSearchPath" : id == 32804 ? "FolderWrite" : "FolderArhiv";
-  profile.WriteString("Settings", key, chosen->string());
+  // Unstored, the folder is still the one of this run.
+  static_cast<void>(profile.WriteString("Settings", key, chosen->string()));
   if (id == 32803) f.SearchFolderChanged();
 }
 

@@ -49,6 +49,8 @@ class FrameDialogs {
   QWidget* ElectrodesWindow() const;
 
  private:
+  // Writes the document's settings, as the user has just changed them.
+  void StoreSettings();
   void OnCalcParams();
   void OnClinic();
   void OnLeads();
