@@ -209,8 +209,8 @@ std::int32_t CVolaLink::SingleMeasurementStart(std::int32_t MaximumPressure) {
     m_flags = 0;
     m_inflateSpeed = 4;
     m_cuffType = 0;
+    m_systolic = m_diastolic = m_pulse = 0;
   }
-  m_systolic = m_diastolic = m_pulse = 0;
   StartOperation(Operation::Measurement);
   return SetError(0);
 }

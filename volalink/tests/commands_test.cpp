@@ -11,7 +11,7 @@
 namespace volalink {
 namespace {
 
-TEST(Commands, DateTimeLayoutAndOleRoundTrip) {
+TEST(DeviceCommands, DateTimeLayoutAndOleRoundTrip) {
   const double date = platform::ToOleDate({2026, 12, 31, 23, 59, 58});
   const auto t = DeviceDateTime::FromOleDate(date);
   const Bytes b = t.Encode();
@@ -22,7 +22,7 @@ TEST(Commands, DateTimeLayoutAndOleRoundTrip) {
   EXPECT_DOUBLE_EQ(DeviceDateTime::Decode(read)->ToOleDate(), date);
 }
 
-TEST(Commands, StoredMeasurementTakesTheYearGivenAndSecondZero) {
+TEST(DeviceCommands, StoredMeasurementTakesTheYearGivenAndSecondZero) {
   const Bytes raw = {3, 0x40, 0x78, 0, 0x50, 0, 0x48, 0, 59, 23, 31, 12};
   const auto m = StoredMeasurement::Decode(raw);
   ASSERT_TRUE(m);
@@ -41,7 +41,7 @@ TEST(Commands, StoredMeasurementTakesTheYearGivenAndSecondZero) {
   EXPECT_EQ(StoredMeasurementReply::Decode(reply)->record.pulse, 72);
 }
 
-TEST(Commands, MonitoringParametersSendLowBytesAndTheHours) {
+TEST(DeviceCommands, MonitoringParametersSendLowBytesAndTheHours) {
   MonitoringParameters p;
   for (int i = 0; i < 11; ++i) p.values[i] = std::int16_t(i + 1);
   p.values[1] = 300;
@@ -58,7 +58,7 @@ TEST(Commands, MonitoringParametersSendLowBytesAndTheHours) {
   EXPECT_EQ(back->values[10], 11);
 }
 
-TEST(Commands, PatientParametersAndMeasurementStartLayouts) {
+TEST(DeviceCommands, PatientParametersAndMeasurementStartLayouts) {
   PatientParameters p;
   p.id = 0x01020304, p.cardNumber = -2, p.sex = 1, p.dateOfBirth = 25000.5, p.dateOfFirstMonitoring = 46000;
   const Bytes b = p.Encode();
@@ -77,7 +77,7 @@ TEST(Commands, PatientParametersAndMeasurementStartLayouts) {
   EXPECT_EQ(s.Encode(), (Bytes{0x04, 0x01, 1, 4, 2, 40, 0, 0, 0, 0, 0}));
 }
 
-TEST(Commands, DeviceTextsAreWindows1251AndBounded) {
+TEST(DeviceCommands, DeviceTextsAreWindows1251AndBounded) {
   const Bytes names = EncodeText("Иванов И.И.", 1000);
   EXPECT_EQ(names.back(), 0);
   EXPECT_EQ(names[0], 0xC8);  // И
@@ -93,7 +93,7 @@ TEST(Commands, DeviceTextsAreWindows1251AndBounded) {
   EXPECT_EQ(DeviceParameters::Decode(b)->name, "VOLA9 0001");
 }
 
-TEST(Commands, ShortRepliesAreRefused) {
+TEST(DeviceCommands, ShortRepliesAreRefused) {
   const Bytes tiny(3, 0);
   EXPECT_FALSE(DeviceDateTime::Decode(tiny));
   EXPECT_FALSE(PatientParameters::Decode(Bytes(31, 0)));
@@ -106,7 +106,7 @@ TEST(Commands, ShortRepliesAreRefused) {
             (std::vector<std::int8_t>{-1, 2, 3}));
 }
 
-TEST(Commands, SignalRecordSplitsRateSignalResults) {
+TEST(DeviceCommands, SignalRecordSplitsRateSignalResults) {
   Bytes record(30);
   for (std::size_t i = 0; i < record.size(); ++i) record[i] = std::uint8_t(i);
   const auto r = SignalRecord::Split(record);

@@ -24,7 +24,7 @@ namespace {
 
 using testing::CallWithDefaults;
 
-class Control : public testing::MonitorOnCom3 {
+class VolaLinkControl : public testing::MonitorOnCom3 {
  protected:
   void SetUp() override {
     MonitorOnCom3::SetUp();
@@ -59,7 +59,7 @@ class Control : public testing::MonitorOnCom3 {
 const int kGuarded[] = {8, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
                         27, 28, 29, 30, 34, 36, 37, 38, 39, 40, 41, 44, 46, 47, 48};
 
-TEST_F(Control, BeforeInitEveryGuardedMethodAnswers257) {
+TEST_F(VolaLinkControl, BeforeInitEveryGuardedMethodAnswers257) {
   EXPECT_EQ(vl().GetLastErrorCode(), 257);
   EXPECT_EQ(vl().GetLastErrorMessage(), ErrorText(257));
   for (int id : kGuarded) EXPECT_EQ(CallWithDefaults(*object, id), 257) << id;
@@ -69,7 +69,7 @@ TEST_F(Control, BeforeInitEveryGuardedMethodAnswers257) {
   EXPECT_EQ(ErrorText(512), "Неизвестная ошибка");
 }
 
-TEST_F(Control, InitInterfaceByNameWithoutRegardToCase) {
+TEST_F(VolaLinkControl, InitInterfaceByNameWithoutRegardToCase) {
   vl().SetTimeouts(300);
   for (const char* bad : {"COM11", "COM0", "LPT1", "SPI5", "com03", ""}) {
     EXPECT_EQ(vl().InitInterface(bad), 256) << bad;
@@ -84,7 +84,7 @@ TEST_F(Control, InitInterfaceByNameWithoutRegardToCase) {
   EXPECT_EQ(vl().CloseInterface(), 257);
 }
 
-TEST_F(Control, CommandsRoundTripThroughTheMonitor) {
+TEST_F(VolaLinkControl, CommandsRoundTripThroughTheMonitor) {
   Open();
   const double when = platform::ToOleDate({2026, 3, 8, 9, 30, 15});
   EXPECT_EQ(vl().SetCurrentDateTime(when), 0);
@@ -173,7 +173,7 @@ TEST_F(Control, CommandsRoundTripThroughTheMonitor) {
   EXPECT_EQ(ms, kVersionMS);
 }
 
-TEST_F(Control, StoredMeasurementsAndSignalRecordsLongerThanAChunk) {
+TEST_F(VolaLinkControl, StoredMeasurementsAndSignalRecordsLongerThanAChunk) {
   Sim([](auto& s, auto&) {
     simmonitor::FillDay(s, 100);
     s.signalRecords[1] = simmonitor::MakeSignalRecord(100, 3000, 9);  // three chunks
@@ -216,7 +216,7 @@ TEST_F(Control, StoredMeasurementsAndSignalRecordsLongerThanAChunk) {
   EXPECT_EQ(count, 0);
 }
 
-TEST_F(Control, DeviceRefusalsAndSilenceGiveTheirCodes) {
+TEST_F(VolaLinkControl, DeviceRefusalsAndSilenceGiveTheirCodes) {
   Open();
   std::string names;
   std::int32_t id, card;
@@ -242,7 +242,7 @@ TEST_F(Control, DeviceRefusalsAndSilenceGiveTheirCodes) {
   EXPECT_EQ(n, 0);
 }
 
-TEST_F(Control, MeasurementRunsOnTheWorkerAndReportsOnTheHostThread) {
+TEST_F(VolaLinkControl, MeasurementRunsOnTheWorkerAndReportsOnTheHostThread) {
   Open();
   EXPECT_EQ(vl().SingleMeasurementStart(250), 0);
   ASSERT_TRUE(WaitEvent());
@@ -273,7 +273,7 @@ TEST_F(Control, MeasurementRunsOnTheWorkerAndReportsOnTheHostThread) {
   EXPECT_EQ(ex.cuffType, 2);
 }
 
-TEST_F(Control, MeasurementEndsWithDeviceStatusOrRefusal) {
+TEST_F(VolaLinkControl, MeasurementEndsWithDeviceStatusOrRefusal) {
   Open();
   Sim([](auto& s, auto&) { return s.outcome.status = 5; });
   EXPECT_EQ(vl().SingleMeasurementStart(250), 0);
@@ -287,7 +287,7 @@ TEST_F(Control, MeasurementEndsWithDeviceStatusOrRefusal) {
   EXPECT_EQ(vl().GetLastErrorCode(), 264);
 }
 
-TEST_F(Control, BusyControlRefusesAndBreakEndsTheMeasurement) {
+TEST_F(VolaLinkControl, BusyControlRefusesAndBreakEndsTheMeasurement) {
   Open();
   Sim([](auto& s, auto& f) {
     s.curvePieces.assign(100, volalink::Bytes(10, 1));
@@ -307,7 +307,7 @@ TEST_F(Control, BusyControlRefusesAndBreakEndsTheMeasurement) {
   EXPECT_EQ(vl().BreakCurrentOperation(), 0);
 }
 
-TEST_F(Control, CloseWhileMeasuringBreaksWaitsAndCloses) {
+TEST_F(VolaLinkControl, CloseWhileMeasuringBreaksWaitsAndCloses) {
   Open();
   Sim([](auto& s, auto& f) {
     s.curvePieces.assign(1000, volalink::Bytes(10, 1));
@@ -323,7 +323,7 @@ TEST_F(Control, CloseWhileMeasuringBreaksWaitsAndCloses) {
   EXPECT_TRUE(Sim([](auto& s, auto&) { return s.breakSeen; }));
 }
 
-TEST_F(Control, LinkTestCountsLostPackets) {
+TEST_F(VolaLinkControl, LinkTestCountsLostPackets) {
   Open();
   EXPECT_EQ(vl().TestSequenceStart(), 0);
   ASSERT_TRUE(WaitEvent());
@@ -346,7 +346,7 @@ TEST_F(Control, LinkTestCountsLostPackets) {
   EXPECT_EQ(vl().GetTestSequenceResults(), 100);
 }
 
-TEST_F(Control, ArchiveHoldsEveryReadableRecordAndThePatient) {
+TEST_F(VolaLinkControl, ArchiveHoldsEveryReadableRecordAndThePatient) {
   Sim([](auto& s, auto&) {
     s.signalRecords = {simmonitor::MakeSignalRecord(100, 12, 1), volalink::Bytes(10, 0),
                        simmonitor::MakeSignalRecord(200, 2500, 2)};
@@ -374,7 +374,7 @@ TEST_F(Control, ArchiveHoldsEveryReadableRecordAndThePatient) {
   EXPECT_FALSE(std::filesystem::exists(Dir() / " x.ini"));
 }
 
-TEST_F(Control, StartMonitoringConfirmsThenStarts) {
+TEST_F(VolaLinkControl, StartMonitoringConfirmsThenStarts) {
   Open();
   EXPECT_EQ(vl().StartMonitoring(), 0);
   EXPECT_TRUE(Sim([](auto& s, auto&) { return s.monitoringStarted; }));
@@ -436,7 +436,7 @@ class SimRadio : public BluetoothRadio {
   std::string m_pin;
 };
 
-class Bluetooth : public Control {
+class VolaLinkBluetooth : public VolaLinkControl {
  protected:
   void SetUp() override {
     testing::MonitorOnCom3::SetUp();
@@ -448,7 +448,7 @@ class Bluetooth : public Control {
   RadioLog log;
 };
 
-TEST_F(Bluetooth, DiscoveryThenConnectByTheAddressFound) {
+TEST_F(VolaLinkBluetooth, DiscoveryThenConnectByTheAddressFound) {
   // No name and no address: the devices are found, the user must choose.
   EXPECT_EQ(vl().InitInterface("bluetooth"), 266);
   std::int16_t count = 0;
@@ -483,9 +483,9 @@ TEST_F(Bluetooth, DiscoveryThenConnectByTheAddressFound) {
   EXPECT_EQ(vl().InitInterface("bluetooth"), 267);
 }
 
-TEST_F(Bluetooth, PairsWithThePinOfTheProfileWhenTheDeviceAsks) {
+TEST_F(VolaLinkBluetooth, PairsWithThePinOfTheProfileWhenTheDeviceAsks) {
   log.refuseFirst = true;
-  Profile().WriteString("VolaLink", "BluetoothPin", "0042");
+  ASSERT_TRUE(Profile().WriteString("VolaLink", "BluetoothPin", "0042"));
   object = std::make_unique<VolaLinkObject>(platform::dispatch::HostServices{host.Poster()}, [this] {
     CVolaLink::Options o;
     o.radio = [this] { return std::make_unique<SimRadio>(model, log); };
@@ -503,7 +503,7 @@ TEST(BluetoothPin, DefaultsToTheOldValueAndReadsTheSetting) {
   const auto path = std::filesystem::temp_directory_path() / ("pin-" + std::to_string(::getpid()) + ".ini");
   platform::Profile profile(path);
   EXPECT_EQ(BluetoothPinSetting(profile), "5917");
-  profile.WriteString("VolaLink", "BluetoothPin", "1234");
+  ASSERT_TRUE(profile.WriteString("VolaLink", "BluetoothPin", "1234"));
   EXPECT_EQ(BluetoothPinSetting(profile), "1234");
   std::filesystem::remove(path);
 }

@@ -7,6 +7,7 @@
 
 #include "workstation/mainwnd/background_worker_threads.h"
 #include "workstation/mainwnd/quorvel_app.h"
+#include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_registry.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
 
   ViewRegistry registry;
   RegisterAnalysisViews(registry);
+  RegisterReportViews(registry);
 
   std::vector<std::string> args;
   const QStringList arguments = QApplication::arguments();

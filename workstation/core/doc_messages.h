@@ -61,4 +61,5 @@ inline constexpr int ID_EXPORT_HRV5MIN = 33958;     // "вариабельнос
 inline constexpr int ID_EXPORT_EXCEL = 33926;       // "таблицу в Excel ...\tCtrl+E"
 inline constexpr int ID_TIME_SEQ_ANALYSIS = 33961;  // "Анализ временных последовательностей"
 inline constexpr int ID_FILE_PRINT = 57607;
+inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
 inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,6 +36,7 @@
 #include "workstation/core/doc_settings.h"
 #include "workstation/core/document_frame.h"
 #include "workstation/core/document_view.h"
+#include "workstation/core/lead_names.h"
 #include "workstation/core/mark_types.h"
 #include "workstation/core/patient_record.h"
 #include "workstation/core/record_header.h"
@@ -115,8 +117,9 @@ struct DocumentServices {
 
 class CQuorvelDoc {
  public:
+  // Reads the settings and the texts of profile section "Settings".
   explicit CQuorvelDoc(DocumentServices services);
-  // Writes the settings back to the profile.
+  // Writes nothing: settings are written when the user changes them.
   ~CQuorvelDoc();
   CQuorvelDoc(const CQuorvelDoc&) = delete;
   CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
@@ -129,6 +132,9 @@ class CQuorvelDoc {
   void AddView(IDocumentView* view);
   void RemoveView(IDocumentView* view);
   const std::vector<IDocumentView*>& Views() const { return m_views; }
+  // Expires when the document is destroyed: a callback that may run after
+  // that keeps this and checks it before it touches the document.
+  std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
   SharedLocks& Locks() { return *m_services.locks; }
   IUserPrompt* Prompt() const { return m_services.prompt; }
 
@@ -273,10 +279,23 @@ class CQuorvelDoc {
   // select it.
   void OnJumpToExtreme(int commandId);
 
-  // --- Settings.
+  // --- Settings. Whoever changes them for the user (a settings dialog, a
+  // click on a lead's calibration pulse) writes them at once.
   void InitMarkTypes();
   void LoadOptions();
-  void SaveOptions() const;
+  // Writes every block of profile section "Options" and the interface
+  // language; false when any could not be written.
+  [[nodiscard]] bool SaveOptions() const;
+  // Writes the interface language now chosen ("Options"/"Language"), the
+  // one of the next start.
+  [[nodiscard]] bool SaveLanguage() const;
+  // Writes the clinic, doctor, assistant, place and lead names to profile
+  // section "Settings"; false when any could not be written.
+  [[nodiscard]] bool SaveSettingTexts() const;
+  // Shows or hides lead `lead` (0..2) on the strips and writes "OtvShow";
+  // false when the profile could not be written (the lead is toggled all
+  // the same).
+  [[nodiscard]] bool ToggleLeadShown(int lead);
 
   // Sends a notice to every view, in order (synchronously).
   void SendToViews(std::uint32_t code, std::int64_t wParam, std::int64_t lParam);
@@ -360,6 +379,9 @@ class CQuorvelDoc {
   ReportChecks m_nReportCheck = DefaultReportChecks();
   std::array<std::int32_t, 3> m_nOtvBlock{0, 0, 0};
   std::array<std::int32_t, 3> m_nOtvShow{1, 1, 1};
+  // The lead names (profile "Settings"/"Ch0".."Ch2"), shown by the views and
+  // in the S-T mark type names.
+  std::array<std::string, 3> m_strLeadName{DefaultLeadName(0), DefaultLeadName(1), DefaultLeadName(2)};
   AdNormTable theAdNorm = DefaultAdNormTable();
   AdNormRow m_adNorm = DefaultAdNormTable()[kAdultAgeGroup];
   int m_nLanguage = 0;
@@ -368,6 +390,11 @@ class CQuorvelDoc {
   HrNormTable m_hrNormAge = DefaultHrNormTable();  // children's rate rows; 17 = adults
 
  private:
+  // What both rhythm searches do around their walk: under both list locks
+  // the type-39 marks and m_tsResult are cleared, `walk` fills the result
+  // and adds its marks, m_nTsResultKind becomes `kind`, and the views are
+  // told of the marks.
+  void RunRhythmSearch(int kind, const std::function<void(TsResult&)>& walk);
   MsgResult ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                         MsgButtons buttons = MsgButtons::Ok);
   void MoveToTemplate(QrsBeatRecord& beat, std::int32_t slot);
@@ -398,6 +425,7 @@ class CQuorvelDoc {
 
   DocumentServices m_services;
   std::vector<IDocumentView*> m_views;
+  std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
   std::filesystem::path m_strPathName;
   std::string m_strTitle;
   bool m_bModified = false;

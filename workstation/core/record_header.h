@@ -41,7 +41,6 @@ inline constexpr std::size_t kRecordHeaderSize = 15872;  // 31 blocks of 512
 inline constexpr std::size_t kRecordHeaderDecodeSize = 1024;
 inline constexpr std::size_t kFrameBytes = 6;
 inline constexpr int kChannels = 3;
-inline constexpr int kSampleRate = 400;
 inline constexpr int kAdcPerMv = 200;
 // Files of this size or less hold no frame.
 inline constexpr std::uint64_t kMinRecordFileSize = 16384;
@@ -93,6 +92,8 @@ struct RecorderClock {
   std::uint8_t monitoringHours = 0;
 
   static RecorderClock Decode(const std::uint8_t* in);
+  // The local time of `timeT` (monitoring hours 0).
+  static RecorderClock FromTime(std::int64_t timeT);
   void Encode(std::uint8_t* out) const;
 };
 

@@ -33,13 +33,13 @@ std::string QrsInfoClassName(int beatClass) {
 
 std::string QrsInfoInterval(int frames) {
   if (frames == 0) return "    ---";
-  return Format("    %lld", static_cast<long long>(frames) * 5 / 2);
+  return Format("    %lld", FramesToMs(static_cast<long long>(frames)));
 }
 
 std::string QrsInfoQTc(const QrsBeatRecord& beat) {
   const double seconds = (static_cast<double>(beat.nRRNext) + beat.nRR) * 0.0005;
   if (beat.nQT == 0 || !(seconds > 0)) return "    ---";
-  const double qtMs = static_cast<double>(beat.nQT) * 5 / 2;
+  const double qtMs = FramesToMs(static_cast<double>(beat.nQT));
   return Format("    %lld", static_cast<long long>(qtMs / std::sqrt(seconds)));
 }
 
@@ -50,7 +50,7 @@ std::vector<QrsInfoText> QrsInfoTexts(const QrsBeatRecord& b) {
   t.push_back({50, 19, "R-R", false});
   t.push_back({96, 19, Format("    %lld", b.nRRNext), true});
   t.push_back({2, 35, "QRS(mc)", false});
-  t.push_back({96, 35, Format("     %lld", static_cast<long long>(b.nWidth) * 5 / 2), true});
+  t.push_back({96, 35, Format("     %lld", FramesToMs(static_cast<long long>(b.nWidth))), true});
   t.push_back({2, 51, "P", false});
   t.push_back({44, 51, QrsInfoInterval(b.nP), true});
   t.push_back({52, 51, "P-Q", false});

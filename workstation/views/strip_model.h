@@ -155,6 +155,8 @@ class CStripModel {
 
   // --- Geometry while drawing (sy: vertical scroll position).
   int ChannelRefY(int channel, int sy) const;
+  // Content y of a channel's calibration reference (the top of its pulse).
+  int ChannelTop(int channel) const { return ChannelRefY(channel, 0); }
   int PolylineOriginY(int channel, int sy) const;
   int BeatX(std::int64_t relativePos) const;
   // Column of a frame offset from m_nStart.
@@ -175,7 +177,6 @@ class CStripModel {
   CQrsList m_listVisQrs;
   int m_bEditQrs = 0;
   int m_bAtLastMark = 0, m_bAtFirstMark = 0;
-  std::array<int, 3> m_nChanTop{};
   int m_nSpeed = 2, m_nAmpl = 1;
   SampleIndex m_nStart = 0;
   SampleIndex m_nLen = 0;

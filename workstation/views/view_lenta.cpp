@@ -347,8 +347,10 @@ void CViewLenta::mousePressEvent(QMouseEvent* event) {
   }
   if (pt.x() < m_nLabelW) {
     for (int i = 0; i < 3; ++i) {
-      if (m_strip.m_nChanTop[i] < cy && cy < m_strip.m_nChanTop[i] + m_strip.m_nPxPerMv) {
-        m_pDoc->m_nOtvShow[i] = m_pDoc->m_nOtvShow[i] ? 0 : 1;
+      if (m_strip.ChannelTop(i) < cy && cy < m_strip.ChannelTop(i) + m_strip.m_nPxPerMv) {
+        // The lead is toggled on screen even when the profile cannot be
+        // written; only its state at the next start is lost then.
+        static_cast<void>(m_pDoc->ToggleLeadShown(i));
         Invalidate();
         return;
       }

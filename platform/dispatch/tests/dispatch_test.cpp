@@ -93,7 +93,7 @@ TEST(DispatchTable, RefusesWrongCountKindReferenceAndMember) {
   EXPECT_EQ(Call(9, {}, &r), InvokeStatus::UnknownMember);
 }
 
-TEST(Registration, RegisterFindUnregister) {
+TEST(DispatchRegistration, RegisterFindUnregister) {
   const auto file = std::filesystem::temp_directory_path() / ("classes-" + std::to_string(::getpid())) / "c.ini";
   const ClassInfo a{"{11111111-2222-3333-4444-555555555555}", "ALPHA", "Alpha", "1.0"};
   const ClassInfo b{"{AAAAAAAA-2222-3333-4444-555555555555}", "BETA", "Beta", "2.0"};

@@ -49,9 +49,8 @@ class StripInputTest : public ::testing::Test {
 };
 
 TEST_F(StripInputTest, CalibrationPulseTogglesItsLead) {
-  strip->RenderClient();  // the pulses are placed while drawing
   const CStripModel& m = strip->Model();
-  const QPoint pulse(strip->m_nLabelW - 15, m.m_nChanTop[1] + m.m_nPxPerMv / 2);
+  const QPoint pulse(strip->m_nLabelW - 15, m.ChannelTop(1) + m.m_nPxPerMv / 2);
   QTest::mouseClick(strip.get(), Qt::LeftButton, Qt::NoModifier, pulse);
   EXPECT_EQ(doc->m_nOtvShow, (std::array<std::int32_t, 3>{1, 0, 1}));
   QTest::mouseClick(strip.get(), Qt::LeftButton, Qt::NoModifier, pulse);
