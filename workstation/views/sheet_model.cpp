@@ -54,7 +54,8 @@ int CSheetModel::BuildRow() {
   }
   const std::span<const std::int16_t> all = doc.Samples();
   const SampleIndex settleFrom = std::max<SampleIndex>(0, m_nRowStart - kSettleFrames);
-  for (SampleIndex i = settleFrom; i < m_nRowStart && i < doc.m_nSamples; ++i)
+  const bool settle = doc.m_bIsoFilter || doc.m_bMioFilter;
+  for (SampleIndex i = settleFrom; settle && i < m_nRowStart && i < doc.m_nSamples; ++i)
     for (int c = 0; c < 3; ++c) filters[static_cast<std::size_t>(c)].Process(all[static_cast<std::size_t>(i * 3 + c)]);
   SampleIndex width = m_nRowSamples;
   const std::int16_t* frame = doc.GetSampleWindow(m_nRowStart, width);
@@ -65,9 +66,16 @@ int CSheetModel::BuildRow() {
   std::array<int, 3> lo{80000, 80000, 80000}, hi{-80000, -80000, -80000};
   int acc = 0, written = 0;
   const SampleIndex available = doc.m_nSamples - m_nRowStart;
+  // With both filters off the filter only delays by its lag: the frames are
+  // read that many earlier (zeros before the record start), which is the
+  // same output without the ring.
+  const bool plain = !doc.m_bIsoFilter && !doc.m_bMioFilter;
+  const std::int16_t* lagged = frame - SampleIndex(CFilterIsoMio::kLag) * 3;
+  const SampleIndex laggedFirst = std::max<SampleIndex>(0, SampleIndex(CFilterIsoMio::kLag) - m_nRowStart);
   for (SampleIndex i = 0; i < m_nRowSamples && i < available && written < kMaxColumns; ++i) {
     for (int c = 0; c < 3; ++c) {
-      const int v = filters[static_cast<std::size_t>(c)].Process(frame[i * 3 + c]);
+      const int v = plain ? (i >= laggedFirst ? lagged[i * 3 + c] : 0)
+                          : filters[static_cast<std::size_t>(c)].Process(frame[i * 3 + c]);
       lo[static_cast<std::size_t>(c)] = std::min(lo[static_cast<std::size_t>(c)], v);
       hi[static_cast<std::size_t>(c)] = std::max(hi[static_cast<std::size_t>(c)], v);
     }
