@@ -128,7 +128,7 @@ std::string CSheetModel::Caption(bool report) const {
     if (!m_bShowChan[c]) continue;
     if (!first) leads += ",  ";
     first = false;
-    leads += g_strLeadName[c];
+    leads += doc.m_strLeadName[c];
   }
   std::string text = "   " + leads + "       " + std::to_string(SheetScale::kAmplMmPerMv[m_nAmpl]) + " мм/мВ   " +
                      SheetScale::kSpeedText[m_nSpeed] + " мм/сек";
