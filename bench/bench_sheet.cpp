@@ -16,7 +16,7 @@
 
 #include <cstdlib>
 
-#include "tools/viewshot/analysed_record.h"
+#include "bench/bench_day_record.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/views/sheet_renderer.h"
 #include "workstation/views/strip_model.h"
@@ -34,15 +34,7 @@ QGuiApplication& App() {
   return *app;
 }
 
-AnalysedRecord& Record24h() {
-  static AnalysedRecord* record = [] {
-    AnalysedRecordOptions o;
-    o.synth.minutes = 24 * 60;
-    o.synth.seed = 2024;
-    return new AnalysedRecord(o);
-  }();
-  return *record;
-}
+AnalysedRecord& Record24h() { return BenchDayRecord(); }
 
 std::uint64_t Next(std::uint64_t& seed) {
   seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
