@@ -203,6 +203,28 @@ class CQuorvelDoc {
   void DeleteQrsList(std::vector<std::size_t> beats);
   void MarkQrsListArtefact(std::vector<std::size_t> beats);
 
+  // --- Beats edited by hand (doc_qrs_edit.cpp). Each takes the results
+  // lock, keeps the neighbours' R-R and the templates consistent, clears
+  // the position cache and tells the views (UWM_TEMPLATES_EDITED, then
+  // UWM_BEATS_EDITED with kBeatsRemoved: the list changed).
+  // The template slot a beat of `beatClass` set by hand goes to: 37, 36, 35
+  // for classes 1, 3, 4, else the first learned slot of that class or an
+  // empty one; nullopt when none is free.
+  std::optional<int> ManualShabSlot(std::int32_t beatClass) const;
+  // Command 32835 of a strip: deletes the mark the strip has picked
+  // (`selection`, same type, start and length) and, for an artefact mark,
+  // gives its beats back; false when no such mark is listed.
+  bool DeleteMark(const MarkRecord& selection);
+  // Adds a mark set by hand and counts it in its type and the type's parent.
+  void AddHandMark(const MarkRecord& mark);
+  // Inserts `beat` in position order and sets the R-R of the beats around
+  // it. false (nothing changed) when no template is free or a beat already
+  // stands at beat.nPos.
+  bool InsertQrs(QrsBeatRecord beat);
+  // Gives beat `index` the class `beatClass` and moves it to that class's
+  // template; false (nothing changed) when no template is free.
+  bool ReclassQrs(std::size_t index, std::int32_t beatClass);
+
   // --- Record truncation (doc_truncate.cpp): commands 33984 and 33912.
   TruncateResult OnDeleteFileStart();
   TruncateResult OnDeleteFileEnd();

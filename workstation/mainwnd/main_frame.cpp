@@ -189,6 +189,10 @@ void CMainFrame::RegisterCommands() {
   OnCommandId(ID_MARK_ARTEFACT, [this] {
     if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta)) strip->OnCommand(ID_MARK_ARTEFACT);
   });
+  // The Delete key of the strip: the strip deletes the mark it has picked.
+  OnCommandId(ID_DELETE_EVENT, [this] {
+    if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta)) strip->OnCommand(ID_DELETE_EVENT);
+  });
   OnUpdateId(ID_MARK_ARTEFACT,
              [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->HasRecord() && !CalculationRunning()); });
   // Printing is the report view's; enabled while there is one to print.

@@ -140,11 +140,14 @@ TEST_F(StripInputTest, FollowsTheDocumentsEditsAndSelections) {
   EXPECT_EQ(strip->Selection().nType, kSelectionRange);
   EXPECT_EQ(strip->Selection().nStart, 19000);
   EXPECT_EQ(strip->Selection().nDur, 800);
-  // The artefact command sets the widened selection as the pending mark.
+  // The artefact command sets the widened selection as an artefact at once.
   strip->OnCommand(ID_MARK_ARTEFACT);
-  EXPECT_EQ(strip->Model().m_pending.nStart, 18998);
-  EXPECT_EQ(strip->Model().m_pending.nDur, 806);
-  EXPECT_EQ(strip->Model().m_bNoPending, 0);
+  EXPECT_EQ(strip->Model().m_bNoPending, 1);
+  for (const QrsBeatRecord& q : doc->m_listQRS) {
+    if (q.nPos > 18998 && q.nPos < 18998 + 806) {
+      EXPECT_EQ(q.nClass, BeatClass::Artefact);
+    }
+  }
 }
 
 TEST_F(StripInputTest, BarCommandsComeThroughTheStripCommand) {

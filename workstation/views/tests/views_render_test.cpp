@@ -251,12 +251,20 @@ TEST(QrsPanelRender, FrameCrossAndValues) {
   const QImage image = panel.RenderClient();
   const SysColors colors = SysColors::FromPalette(panel.palette());
   EXPECT_EQ(image.pixelColor(110 - 8, 8), ToQColor(colors.btnShadow));   // the close cross
-  EXPECT_EQ(image.pixelColor(50, 18), ToQColor(colors.btnShadow));       // first separator
-  EXPECT_EQ(image.pixelColor(50, 26), ToQColor(colors.btnFace));
-  int ink = 0;
-  for (int y = 19; y < 34; ++y)
-    for (int x = 2; x < 30; ++x) ink += image.pixelColor(x, y).lightness() < 100;
-  EXPECT_GT(ink, 10);  // "500" is written
+  // The separators under the first two rows.
+  std::vector<int> rules;
+  for (int y = 3; y < 60 && rules.size() < 2; ++y)
+    if (image.pixelColor(50, y) == ToQColor(colors.btnShadow)) rules.push_back(y);
+  ASSERT_EQ(rules.size(), 2u);
+  // "R-R" at the left of the second row, "500" in its own slot right of it.
+  auto ink = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = rules[0] + 1; y < rules[1]; ++y)
+      for (int x = x0; x < x1; ++x) n += image.pixelColor(x, y).lightness() < 100;
+    return n;
+  };
+  EXPECT_GT(ink(2, 22), 5);
+  EXPECT_GT(ink(40, 80), 10);
 }
 
 TEST(ViewRegistry, CreatesTheViewsByClassName) {
@@ -264,7 +272,7 @@ TEST(ViewRegistry, CreatesTheViewsByClassName) {
   CQuorvelDoc& doc = const_cast<AnalysedRecord&>(SharedRecord()).Doc();
   ViewRegistry registry;
   RegisterAnalysisViews(registry);
-  for (const char* name : {"CViewLenta", "CViewTime", "CViewQRSIno"}) {
+  for (const char* name : {"CViewLenta", "CViewTime", "CViewQRSIno", "CViewList"}) {
     ASSERT_TRUE(registry.Has(name)) << name;
     std::unique_ptr<QWidget> view(registry.Create(name, doc, nullptr));
     ASSERT_NE(view, nullptr);
