@@ -105,5 +105,6 @@ PaletteTable LoadPaletteTable(const platform::Profile* profile) {
 }
 
 void SavePaletteTable(platform::Profile* profile, const PaletteTable& table) {
-  if (profile) profile->WriteBinary("Settings", "ColorSetZebra", table.data(), sizeof table);
+  // A profile that cannot be written gives the defaults at the next start.
+  if (profile) static_cast<void>(profile->WriteBinary("Settings", "ColorSetZebra", table.data(), sizeof table));
 }
