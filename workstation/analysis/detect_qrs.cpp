@@ -108,6 +108,7 @@ void CDetectQRS::EndOfBlock() {
     const int med = sorted[7];
     const int max = sorted[15];
     ld.blockMax = max;
+    ld.gainSettled = false;
     if (med != 0) ld.ratio = MulDiv64(max, 100, med);
     ld.ratio = std::clamp(ld.ratio, 200, 2000);
     const bool noisy = (ld.ratio < 350 && max > 2500) || max < 4;

@@ -79,6 +79,9 @@ class CDetectQRS {
     int blockMax = 2000;
     int ratio = 150;
     int gain = 1000;     // 1024 = unity
+    // The gain came out unchanged from the block maximum: it stays so until
+    // the next block's maximum, and the per-sample update can be skipped.
+    bool gainSettled = false;
   };
 
   void EndOfBlock();
@@ -131,12 +134,13 @@ class CDetectQRS {
 
 inline void CDetectQRS::UpdateGains() {
   for (Lead& ld : m_lead) {
-    if (ld.noiseStart != 0) continue;
+    if (ld.noiseStart != 0 || ld.gainSettled) continue;
     const std::int64_t b = std::int64_t(ld.blockMax) * ld.gain / 1024;
     // Branch-free: b hovers around the band, so branches would mispredict.
     int g = ld.gain + int(b < 6500) + int(b < 5500) + 2 * int(b < 4500);
     g = std::min(g, 10000);
     g -= int(b > 7000) + int(b > 8000) + 2 * int(b > 9000);
+    ld.gainSettled = g == ld.gain;
     ld.gain = g;
   }
 }

@@ -13,6 +13,7 @@ constexpr int kTMaxDistance = 240;
 constexpr int kTStopDistance = 220;
 constexpr int kTLag = 16;       // the change is taken over 16 frames
 constexpr int kTEndBehind = 48; // T end before the frame where its energy has died down
+constexpr int kTEndBeforeLow = 44;  // T end before the lowest energy after its peak
 constexpr int kPMaxStretch = 160;
 constexpr int kPMinStretch = 48;
 constexpr int kPThreshold = 4000;
@@ -100,6 +101,9 @@ void CIntervalMeter::Measure(QrsBeatRecord& r) {
     length = static_cast<int>(std::min<SampleIndex>(length, m_nFrames - start));
     int ring[64] = {};
     int sum = 0, tPeak = 0, countdown = 0;
+    // The lowest energy since the last peak, for a T wave whose energy does
+    // not die down before the search ends (the next P wave follows closely).
+    int lowest = 0, lowestAt = 0;
     struct Candidate {
       int distance, peak;
     } cand[4];
@@ -115,9 +119,11 @@ void CIntervalMeter::Measure(QrsBeatRecord& r) {
       if (sum > tPeak) {
         tPeak = sum;
         countdown = 24;
+        lowest = sum;
       } else if (countdown > 0) {
         --countdown;
       }
+      if (sum < lowest) lowest = sum, lowestAt = static_cast<int>(n - fiducial);
       // The energy window has died down some way after the wave's end.
       const int distance = static_cast<int>(n - fiducial) - kTEndBehind;
       if (tPeak > kTPeakMin && sum < tPeak / 3 && countdown == 0) {
@@ -127,6 +133,9 @@ void CIntervalMeter::Measure(QrsBeatRecord& r) {
       }
       if (distance >= kTStopDistance) break;
     }
+    // No candidate: the energy fell, but not to a third before the search
+    // ended. The T end lies before the lowest point after the peak.
+    if (nCand == 0 && tPeak > kTPeakMin && lowest < tPeak * 2 / 3) cand[nCand++] = {lowestAt - kTEndBeforeLow, tPeak};
     if (nCand > 0) {
       int maxPeak = 0;
       for (int i = 0; i < nCand; ++i) maxPeak = std::max(maxPeak, cand[i].peak);
