@@ -1,0 +1,265 @@
+// The windows of monprog driven offscreen against a simulated monitor that
+// the control reaches as its Bluetooth stream.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "monprog/gui/monprog_dialog.h"
+#include "monprog/gui/probe_dialog.h"
+#include "monprog/patients/patient_card.h"
+#include "platform/gui/message_box.h"
+#include "platform/profile.h"
+#include "tools/simmonitor/monitor_server.h"
+#include "volalink/device_commands.h"
+#include "volalink/simulated_radio.h"
+
+namespace fs = std::filesystem;
+using platform::gui::MessageRequest;
+using platform::gui::MessageResult;
+
+namespace monprog {
+namespace {
+
+class RecordingChart : public IChart {
+ public:
+  struct Point {
+    double x, y;
+    int channel;
+  };
+  void SetChannels(int count) override { channels = count; }
+  void SetColour(int, QColor) override {}
+  void SetRange(double x0, double x1, double, double) override { ranges.push_back({x0, x1}); }
+  void AddPoint(double x, double y, int channel) override { points.push_back({x, y, channel}); }
+  void Clear() override { ++clears; }
+  QWidget* Widget() override { return nullptr; }
+  int channels = 0, clears = 0;
+  std::vector<std::pair<double, double>> ranges;
+  std::vector<Point> points;
+};
+
+QApplication& App() {
+  static QApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "monprog_test";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+class MonprogWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    dir = fs::temp_directory_path() /
+          ("mp-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    ::setenv("VELMORA_PROFILE", (dir / "profile.ini").c_str(), 1);
+    platform::Profile profile(dir / "profile.ini");
+    profile.WriteString("VolaLink", volalink::kSimulatedRadioKey, (dir / "mon.sock").string());
+    profile.WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "QEN7 n123");
+    monitor = std::make_unique<simmonitor::SocketMonitor>(model, (dir / "mon.sock").string());
+    ASSERT_TRUE(monitor->Ok());
+    paths.patientsFile = dir / "Patients.ini";
+    paths.library = VOLALINK_LIBRARY;
+  }
+  void TearDown() override {
+    monitor.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // Answers every box with `answer` and keeps what was asked.
+  platform::gui::ScopedMessageResponder Responder(MessageResult answer = MessageResult::Ok) {
+    return platform::gui::ScopedMessageResponder([this, answer](const MessageRequest& r) {
+      asked.push_back(r.text);
+      return answer;
+    });
+  }
+  void Find(MonprogDlg& dlg) {
+    QTest::mouseClick(dlg.searchButton, Qt::LeftButton);
+    ASSERT_EQ(dlg.devices->count(), 1);
+    dlg.devices->setCurrentRow(0);
+  }
+
+  fs::path dir;
+  simmonitor::MonitorModel model;
+  std::unique_ptr<simmonitor::SocketMonitor> monitor;
+  MonprogPaths paths;
+  std::vector<std::string> asked;
+};
+
+TEST_F(MonprogWindows, FindWriteCardStartMonitoring) {
+  auto responder = Responder();
+  MonprogDlg dlg(paths);
+  dlg.Initialise();
+  EXPECT_EQ(dlg.version->text().toStdString(), "VolaLink.ocx: v2.0.0.0");
+  EXPECT_FALSE(dlg.writeCard->isEnabled());
+  EXPECT_FALSE(dlg.linkButton->isEnabled());
+  Find(dlg);
+  EXPECT_EQ(dlg.devices->item(0)->text(), "QEN7 n123");
+  EXPECT_TRUE(dlg.writeCard->isEnabled());
+  EXPECT_TRUE(dlg.bpButton->isEnabled());
+
+  // A refused check sends nothing.
+  dlg.name->setText(QString::fromUtf8("Ивао"));
+  QTest::mouseClick(dlg.writeCard, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Имя пациента должно иметь как минимум 5 символов!");
+  EXPECT_FALSE(model.With([](auto& s, auto&) { return s.cardWritten; }));
+
+  dlg.name->setText(QString::fromUtf8("Иванов Иван"));
+  dlg.duration->setText("48");
+  dlg.phone->setText("555-01");
+  QTest::mouseClick(dlg.writeCard, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], "Карта пациента записана успешно! Не забудьте запустить мониторирование.");
+  EXPECT_EQ(dlg.voltage->text().toStdString(), "Напряжение питания: 2.95 В");
+  const auto bytes = model.With([](auto& s, auto&) { return s.patientCard; });
+  ASSERT_EQ(bytes.size(), 512u);
+  PatientCard card;
+  std::copy(bytes.begin(), bytes.end(), card.bytes.begin());
+  EXPECT_EQ(card.Name(), "Иванов Иван");
+  EXPECT_EQ(card.bytes[PatientCard::kOffDurationHours], 48);
+  EXPECT_EQ(card.bytes[PatientCard::kOffBpDayInterval], 15);
+  EXPECT_EQ(card.bytes[PatientCard::kOffBpNightInterval], 30);
+  EXPECT_EQ(card.SampleRate(), 400);
+
+  // The list file has the patient with the monitor's number, and the list shows it.
+  OurFIO listed;
+  ASSERT_TRUE(ReadFromIni(listed, paths.patientsFile, 1));
+  EXPECT_EQ(listed.strName, "Иванов Иван");
+  EXPECT_EQ(listed.nMonitorNumber, 123);
+  EXPECT_EQ(listed.strTelephone, "555-01");
+  ASSERT_EQ(dlg.patients->count(), 1);
+  EXPECT_EQ(dlg.patients->item(0)->text().toStdString(), "Иванов Иван, 01.01.1970 [ K ]");
+
+  QTest::mouseClick(dlg.startButton, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[2], "Команда передана в регистратор. Результат запуска индицируется регистратором!");
+  EXPECT_TRUE(model.With([](auto& s, auto&) { return s.monitoringStarted; }));
+}
+
+TEST_F(MonprogWindows, Qen5ClearsBloodPressureAndDeviceFailuresAreShown) {
+  platform::Profile(dir / "profile.ini").WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "QEN5 n9");
+  model.With([](auto&, auto& f) { f.failed.insert(volalink::cmd::kStartMonitoring); return 0; });
+  auto responder = Responder();
+  MonprogDlg dlg(paths);
+  dlg.Initialise();
+  EXPECT_TRUE(dlg.dayInterval->isEnabled());
+  Find(dlg);
+  EXPECT_FALSE(dlg.bp->isChecked());
+  EXPECT_FALSE(dlg.dayInterval->isEnabled());
+  EXPECT_FALSE(dlg.beep->isEnabled());
+  EXPECT_FALSE(dlg.bpButton->isEnabled());
+  QTest::mouseClick(dlg.startButton, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(asked[0].empty());
+  EXPECT_NE(asked[0], "Команда передана в регистратор. Результат запуска индицируется регистратором!");
+}
+
+TEST_F(MonprogWindows, BloodPressureTestShowsTheResult) {
+  auto responder = Responder();
+  MonprogDlg dlg(paths);
+  dlg.Initialise();
+  Find(dlg);
+  QTest::mouseClick(dlg.bpButton, Qt::LeftButton);
+  EXPECT_EQ(dlg.bpButton->text().toStdString(), "Остановить измерение");
+  EXPECT_FALSE(dlg.writeCard->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 5000));
+  EXPECT_EQ(asked[0], "121 / 79, ЧСС: 64");
+  EXPECT_EQ(dlg.bpButton->text().toStdString(), "Функциональная проба АД");
+  EXPECT_TRUE(dlg.writeCard->isEnabled());
+}
+
+TEST_F(MonprogWindows, DamagedListIsReportedAndKept) {
+  // Not an INI file a reader accepts: far over the size limit.
+  {
+    std::ofstream out(paths.patientsFile, std::ios::binary);
+    out.seekp(std::streamoff(65) << 20);
+    out.put('x');
+  }
+  const auto size = fs::file_size(paths.patientsFile);
+  auto responder = Responder();
+  MonprogDlg dlg(paths);
+  dlg.Initialise();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Не удалось прочитать список пациентов"), std::string::npos);
+  Find(dlg);
+  dlg.name->setText(QString::fromUtf8("Петров Пётр"));
+  QTest::mouseClick(dlg.writeCard, Qt::LeftButton);
+  EXPECT_EQ(fs::file_size(paths.patientsFile), size);
+}
+
+TEST_F(MonprogWindows, DeletingAPatientOnlyOnDiskLeavesTheListFile) {
+  OurFIO other;
+  other.strName = "Другой Д.Д.";
+  other.dtBirth = 20000;
+  ASSERT_TRUE(WriteToIni(other, paths.patientsFile));
+  std::string before;
+  std::getline(std::ifstream(paths.patientsFile), before, '\0');
+  auto responder = Responder(MessageResult::Yes);
+  MonprogDlg dlg(paths);
+  dlg.Initialise();
+  ASSERT_EQ(dlg.patients->count(), 1);
+  dlg.patients->setCurrentRow(0);
+  QTest::mouseClick(dlg.deletePatient, Qt::LeftButton);
+  EXPECT_EQ(dlg.patients->count(), 0);
+  std::string after;
+  std::getline(std::ifstream(paths.patientsFile), after, '\0');
+  EXPECT_NE(after, before);
+  EXPECT_EQ(FindPatientInIni(paths.patientsFile, "Другой Д.Д.", 20000), 0u);
+}
+
+TEST_F(MonprogWindows, ProbeDrawsTheLiveSignalAndPauses) {
+  auto responder = Responder();
+  RecordingChart chart;
+  FunctionalProbeDialog probe("QEN7 n123", "", nullptr, VOLALINK_LIBRARY, &chart);
+  probe.Open();
+  EXPECT_TRUE(asked.empty()) << asked[0];
+  EXPECT_TRUE(probe.Streaming());
+  EXPECT_EQ(probe.SamplingRate(), 128);
+  EXPECT_EQ(chart.channels, 3);
+  EXPECT_TRUE(probe.GainButton(0, 2)->isChecked());
+  EXPECT_EQ(model.With([](auto& s, auto&) { return s.probeRate; }), 128);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chart.points.size() >= 300; }, 8000));
+  EXPECT_NE(probe.StatusText().toStdString().find("получен правильно"), std::string::npos);
+  // Three channels at their bands, x growing by one sample.
+  const auto& p = chart.points;
+  EXPECT_EQ(p[0].channel, 0);
+  EXPECT_EQ(p[1].channel, 1);
+  EXPECT_EQ(p[2].channel, 2);
+  EXPECT_NEAR(p[3].x - p[0].x, 1.0 / 86400.0 / 128, 1e-12);
+  for (const auto& q : p) EXPECT_TRUE(q.y >= -5 && q.y <= 15);
+
+  // A gain reaches the monitor with the next read.
+  QTest::mouseClick(probe.GainButton(1, 3), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto r = model.With([](auto& s, auto&) { return s.lastProbeRequest; });
+        return r.size() >= 2 && r[1] == 3;
+      },
+      3000));
+
+  QTest::mouseClick(probe.PauseButton(), Qt::LeftButton);
+  EXPECT_EQ(probe.PauseButton()->text().toStdString(), "Пуск");
+  QTest::mouseClick(probe.PauseButton(), Qt::LeftButton);
+  EXPECT_EQ(probe.PauseButton()->text().toStdString(), "Пауза");
+  EXPECT_EQ(chart.clears, 1);
+  probe.accept();
+  EXPECT_TRUE(asked.empty());
+}
+
+}  // namespace
+}  // namespace monprog
