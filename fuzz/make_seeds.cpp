@@ -312,10 +312,10 @@ void RecorderLink() {
   Put("fuzz_link_replies", "status", simrecorder::ReplyFrame('B', 6, status));
 
   simrecorder::EcgMemorySpec spec;
-  spec.samples.resize(400 * 20 * 3);
+  // Two seconds: the header and a few stream blocks keep the runs quick.
+  spec.samples.resize(400 * 2 * 3);
   for (std::size_t i = 0; i < spec.samples.size(); ++i) spec.samples[i] = static_cast<std::int16_t>((i * 37) % 400 - 200);
   spec.buttonEvents = {3};
-  spec.kind1Blocks = {40};
   for (std::uint8_t flags : {0, 1, 3}) {
     spec.newVariant = flags & 1;
     const simrecorder::EcgMemory mem = simrecorder::BuildEcgMemory(spec);

@@ -62,6 +62,18 @@ RecorderClock RecorderClock::Decode(const std::uint8_t* in) {
   return c;
 }
 
+RecorderClock RecorderClock::FromTime(std::int64_t timeT) {
+  const DateTime dt = LocalTime(timeT);
+  RecorderClock c;
+  c.seconds = static_cast<std::uint8_t>(dt.second);
+  c.minutes = static_cast<std::uint8_t>(dt.minute);
+  c.hours = static_cast<std::uint8_t>(dt.hour);
+  c.day = static_cast<std::uint8_t>(dt.day);
+  c.month = static_cast<std::uint8_t>(dt.month);
+  c.year = static_cast<std::uint16_t>(dt.year);
+  return c;
+}
+
 void RecorderClock::Encode(std::uint8_t* out) const {
   out[0] = seconds;
   out[1] = minutes;

@@ -93,6 +93,8 @@ struct RecorderClock {
   std::uint8_t monitoringHours = 0;
 
   static RecorderClock Decode(const std::uint8_t* in);
+  // The local time of `timeT` (monitoring hours 0).
+  static RecorderClock FromTime(std::int64_t timeT);
   void Encode(std::uint8_t* out) const;
 };
 

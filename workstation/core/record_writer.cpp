@@ -12,17 +12,7 @@ using namespace platform;
 
 namespace {
 
-RecorderClock ClockOf(std::int64_t time) {
-  DateTime dt = LocalTime(time);
-  RecorderClock c;
-  c.seconds = static_cast<std::uint8_t>(dt.second);
-  c.minutes = static_cast<std::uint8_t>(dt.minute);
-  c.hours = static_cast<std::uint8_t>(dt.hour);
-  c.day = static_cast<std::uint8_t>(dt.day);
-  c.month = static_cast<std::uint8_t>(dt.month);
-  c.year = static_cast<std::uint16_t>(dt.year);
-  return c;
-}
+RecorderClock ClockOf(std::int64_t time) { return RecorderClock::FromTime(time); }
 
 void WriteEvents(std::vector<std::uint8_t>& h, const std::vector<HeaderEvent>& events, bool layoutA) {
   const std::size_t base = layoutA ? HeaderOffset::EventsA : HeaderOffset::Events5;

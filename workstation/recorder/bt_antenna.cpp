@@ -132,23 +132,11 @@ void CBtAntenna::SendRequest(std::uint8_t command, std::span<const std::uint8_t>
   m_port.Write(frame.data(), frame.size());
 }
 
-int CBtAntenna::WaitPacket(int seconds) {
-  if (!m_port.IsOpen()) return 0;
-  const int step = m_port.ReadTimeout() > 0 ? m_port.ReadTimeout() : kReadTimeoutMs;
-  const std::int64_t limit = std::int64_t(seconds) * 1000;
-  std::int64_t idle = 0;
-  std::uint8_t byte;
-  for (;;) {
-    if (m_port.Read(&byte, 1) == 1) {
-      if (ParsePacket(byte, m_rx)) return 1;
-      continue;
-    }
-    idle += step;
-    if (idle > limit) return 0;
-  }
-}
+int CBtAntenna::WaitPacket(int seconds) { return WaitFrame(seconds, -1) ? 1 : 0; }
 
-bool CBtAntenna::WaitReply(std::uint8_t command, int seconds) {
+bool CBtAntenna::WaitReply(std::uint8_t command, int seconds) { return WaitFrame(seconds, command); }
+
+bool CBtAntenna::WaitFrame(int seconds, int command) {
   if (!m_port.IsOpen()) return false;
   const int step = m_port.ReadTimeout() > 0 ? m_port.ReadTimeout() : kReadTimeoutMs;
   const std::int64_t limit = std::int64_t(seconds) * 1000;
@@ -156,7 +144,7 @@ bool CBtAntenna::WaitReply(std::uint8_t command, int seconds) {
   std::uint8_t byte;
   for (;;) {
     if (m_port.Read(&byte, 1) == 1) {
-      if (ParsePacket(byte, m_rx) && m_rx.Command() == command) return true;
+      if (ParsePacket(byte, m_rx) && (command < 0 || m_rx.Command() == command)) return true;
       continue;
     }
     idle += step;

@@ -89,6 +89,8 @@ class CBtAntenna {
 
  private:
   void Problem(std::string_view text);
+  // A frame (of `command`, or any when negative) within the idle budget.
+  bool WaitFrame(int seconds, int command);
   void CloseHandle();
   // Reads what is pending (short time-outs) into the parser; calls `frame`
   // for every frame completed.

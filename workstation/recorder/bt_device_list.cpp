@@ -75,6 +75,32 @@ void CBtDeviceList::RemoveAt(std::size_t index) {
   m_bChanged = true;
 }
 
+int RemoveDevice(CBtDeviceList& list, int selection) {
+  if (selection < 0 || static_cast<std::size_t>(selection) >= list.m_devices.size()) return selection;
+  list.RemoveAt(static_cast<std::size_t>(selection));
+  if (list.m_devices.empty()) return -1;
+  return selection > 0 ? selection - 1 : 0;
+}
+
+std::string DeviceChoiceText(const CBtDeviceList& list, int selection) {
+  if (selection < 0 || static_cast<std::size_t>(selection) >= list.m_devices.size()) return "Нет приборов.";
+  return "Выбор :   " + list.m_devices[static_cast<std::size_t>(selection)].Name();
+}
+
+DeviceHints HintsFor(const BtDevice& d) {
+  DeviceHints h;
+  if (IsOwnRecorder(d)) {
+    h.pressHint = "Нажать и удерживать кнопку до появления звукового сигнала";
+    h.idleHint = "Канал связи выключается автоматически через 2 мин. простоя.";
+  } else {
+    h.showChannelHint = true;
+    h.channelHint = "Индикатор включенного канала - точка в скобках ((.))";
+    h.pressHint = "Нажать и удерживать кнопку <МЕНЮ> до появления  С83";
+    h.idleHint = "Канал связи выключается автоматически через 3 мин. простоя.";
+  }
+  return h;
+}
+
 bool DeviceListFile::Load(CBtDeviceList& list) {
   m_bLoaded = false;
   list.m_devices.clear();

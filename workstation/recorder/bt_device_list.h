@@ -61,6 +61,22 @@ class CBtDeviceList {
   bool m_bChanged = false;
 };
 
+// The device-choice step's logic. Removing the entry at `selection`
+// returns the new selection: the previous entry, the first when the first
+// was removed and entries remain, -1 when none remain (or nothing was
+// selected).
+int RemoveDevice(CBtDeviceList& list, int selection);
+// "Нет приборов." without a selection, else "Выбор :   " and the name.
+std::string DeviceChoiceText(const CBtDeviceList& list, int selection);
+// The instructions shown for the selected kind of device.
+struct DeviceHints {
+  bool showChannelHint = false;  // control 1065
+  std::string channelHint;       // 1065
+  std::string pressHint;         // 1064
+  std::string idleHint;          // 1066
+};
+DeviceHints HintsFor(const BtDevice& d);
+
 // DevNames.vqc in `folder` (looked up without regard to case). Load
 // reports whether a file was read; Save writes through a temporary file
 // and a rename, and only when the list was loaded from the file or has

@@ -154,14 +154,7 @@ std::vector<std::uint8_t> FillRecorderCommand(std::uint8_t command, const StudyR
     case RecCmd::SetClock:
     case RecCmd::BpSetClock: {
       p.assign(8, 0);
-      const platform::DateTime t = platform::LocalTime(now);
-      RecorderClock c;
-      c.seconds = static_cast<std::uint8_t>(t.second);
-      c.minutes = static_cast<std::uint8_t>(t.minute);
-      c.hours = static_cast<std::uint8_t>(t.hour);
-      c.day = static_cast<std::uint8_t>(t.day);
-      c.month = static_cast<std::uint8_t>(t.month);
-      c.year = static_cast<std::uint16_t>(t.year);
+      RecorderClock c = RecorderClock::FromTime(now);
       c.monitoringHours = study.params.b[13];
       c.Encode(p.data());
       break;

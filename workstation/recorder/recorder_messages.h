@@ -36,10 +36,18 @@ inline constexpr std::size_t kEcgChunkBytes = kEcgChunkData + 2;  // data and CR
 inline constexpr int kBlocksPerChunk = 32;
 inline constexpr std::size_t kBpBlockData = 512;
 inline constexpr std::size_t kBpBlockPayload = 2 + kBpBlockData + 2;  // number (BE), data, CRC (BE)
+// Posts one message of a reading thread to `owner` (none: dropped).
+void PostReadMessage(platform::MessageSink* owner, std::uint32_t code, std::int64_t wParam, std::int64_t lParam,
+                     std::any payload, std::uint64_t generation);
+
 // The used-block count of chunk 0 (u24 at 0x3C00): 0 counts as 1, more
 // than this is cut to it.
 inline constexpr std::uint32_t kMaxUsedBlocks = 0x1FFFC;
 inline constexpr std::int64_t kBpDefaultTotal = 8192;
+
+// Posts one message of a reading thread to `owner` (none: dropped).
+void PostReadMessage(platform::MessageSink* owner, std::uint32_t code, std::int64_t wParam, std::int64_t lParam,
+                     std::any payload, std::uint64_t generation);
 
 // The used-block count of chunk 0, with 0 counted as 1 and the cap applied.
 std::int64_t UsedBlocksOfChunk0(const std::uint8_t* chunk);

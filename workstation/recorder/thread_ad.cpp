@@ -52,14 +52,7 @@ CThread_AD::~CThread_AD() {
 }
 
 void CThread_AD::Post(std::int64_t code, std::int64_t lParam, std::any payload) {
-  if (!m_pOwner) return;
-  platform::WindowMessage m;
-  m.code = UWM_BP_READ;
-  m.wParam = code;
-  m.lParam = lParam;
-  m.payload = std::move(payload);
-  m.generation = m_nGeneration;
-  m_pOwner->Post(std::move(m));
+  PostReadMessage(m_pOwner, UWM_BP_READ, code, lParam, std::move(payload), m_nGeneration);
 }
 
 void CThread_AD::Request(int block) {

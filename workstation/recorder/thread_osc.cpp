@@ -21,14 +21,7 @@ void CThread_OSC::Run() {
   while (!StopRequested()) {
     if (port.Read(piece.data(), piece.size()) != kLivePiece) continue;
     offset = (offset + kLivePiece) % kLiveRing;
-    if (!m_pOwner) continue;
-    platform::WindowMessage m;
-    m.code = UWM_LIVE_ECG;
-    m.wParam = 1;
-    m.lParam = static_cast<std::int64_t>(offset);
-    m.payload = piece;
-    m.generation = m_nGeneration;
-    m_pOwner->Post(std::move(m));
+    PostReadMessage(m_pOwner, UWM_LIVE_ECG, 1, static_cast<std::int64_t>(offset), piece, m_nGeneration);
   }
   m_nExitCode.store(222, std::memory_order_release);
 }

@@ -33,15 +33,20 @@ CThread_ReadECG::~CThread_ReadECG() {
   Join();
 }
 
-void CThread_ReadECG::Post(std::int64_t code, std::int64_t lParam, std::any payload) {
-  if (!m_pOwner) return;
+void PostReadMessage(platform::MessageSink* owner, std::uint32_t code, std::int64_t wParam, std::int64_t lParam,
+                     std::any payload, std::uint64_t generation) {
+  if (!owner) return;
   platform::WindowMessage m;
-  m.code = UWM_ECG_READ;
-  m.wParam = code;
+  m.code = code;
+  m.wParam = wParam;
   m.lParam = lParam;
   m.payload = std::move(payload);
-  m.generation = m_nGeneration;
-  m_pOwner->Post(std::move(m));
+  m.generation = generation;
+  owner->Post(std::move(m));
+}
+
+void CThread_ReadECG::Post(std::int64_t code, std::int64_t lParam, std::any payload) {
+  PostReadMessage(m_pOwner, UWM_ECG_READ, code, lParam, std::move(payload), m_nGeneration);
 }
 
 bool CThread_ReadECG::WaitChunkFrame(int emptyReads, int& announced) {

@@ -170,9 +170,8 @@ TEST(MainFrame, ARecordThatShrinksUnderTheCalculationStopsItWithAMessage) {
     ASSERT_TRUE(s.app->OpenDocumentFile(record));
     // Before the posted start runs: the first minute stays.
     ASSERT_EQ(::truncate(record.c_str(), off_t(kRecordHeaderSize + 400 * 60 * 6)), 0);
-    ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));
-    ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
-    ASSERT_FALSE(answers.asked.empty());
+    // The run is short: it may start and stop between two looks.
+    ASSERT_TRUE(WaitUntil([&] { return !answers.asked.empty() && CalcIdle(f); }));
     EXPECT_NE(answers.asked.back().text.find("изменился на диске"), std::string::npos);
     EXPECT_FALSE(f.CalculationRunning());
     EXPECT_FALSE(f.Document().m_listQRS.empty());

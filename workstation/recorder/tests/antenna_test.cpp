@@ -120,6 +120,23 @@ TEST(DeviceList, KindsByName) {
   }
 }
 
+TEST(DeviceList, ChoiceAfterRemovals) {
+  CBtDeviceList list;
+  for (const char* n : {"QUO-1", "VOLA-2", "QUO-3"}) {
+    BtDevice d;
+    d.SetRawName(n);
+    list.Add(d);
+  }
+  EXPECT_EQ(RemoveDevice(list, 2), 1);
+  EXPECT_EQ(DeviceChoiceText(list, 1), "Выбор :   VOLA-2");
+  EXPECT_TRUE(HintsFor(list.m_devices[1]).showChannelHint);
+  EXPECT_FALSE(HintsFor(list.m_devices[0]).showChannelHint);
+  EXPECT_EQ(RemoveDevice(list, 0), 0);
+  EXPECT_EQ(RemoveDevice(list, 0), -1);
+  EXPECT_TRUE(list.m_devices.empty());
+  EXPECT_EQ(DeviceChoiceText(list, -1), "Нет приборов.");
+}
+
 TEST(DeviceList, FileIsWrittenOnlyWhenLoadedOrChanged) {
   recfix::TempFolder dir;
   const auto file = dir.Path() / kDevNamesFile;
