@@ -39,58 +39,35 @@ std::optional<long long> ParseNumberEdit(std::string_view text) {
 
 CardCheck CheckCardFields(const CardFields& f) {
   CardCheck r;
-  auto inRange = [](const std::string& text, long long lo, long long hi) -> std::optional<long long> {
+  // Each number is checked whole, then narrowed.
+  auto number = [](const std::string& text, long long lo, long long hi) -> long long {
     const auto v = ParseNumberEdit(text);
-    if (!v || *v < lo || *v > hi) return std::nullopt;
-    return v;
+    return v && *v >= lo && *v <= hi ? *v : -1;
   };
-  if (!f.deviceSelected) {
-    r.message = "Выберите устройство!";
-    return r;
-  }
-  CardValues v;
-  const auto night = inRange(f.nightInterval, 5, 95);
-  if (!night) {
-    r.message = "Ночной интервал между измерениями АД должен быть от 5 до 95 минут!";
-    return r;
-  }
-  const auto day = inRange(f.dayInterval, 5, 95);
-  if (!day) {
-    r.message = "Дневной интервал между измерениями АД должен быть от 5 до 95 минут!";
-    return r;
-  }
-  const auto duration = inRange(f.duration, 1, 216);
-  if (!duration) {
-    r.message = "Длительность мониторирования должна быть от 1 до 216 часов!";
-    return r;
-  }
   // Characters, not bytes: the card holds the name in a one-byte code page.
-  std::size_t chars = 0;
-  for (unsigned char c : f.name) chars += (c & 0xC0) != 0x80;
-  if (chars > 31) {
-    r.message = "Имя пациента не должно быть длинее 31 символа!";
-    return r;
+  std::size_t nameChars = 0;
+  for (unsigned char c : f.name) nameChars += (c & 0xC0) != 0x80;
+  const long long night = number(f.nightInterval, 5, 95), day = number(f.dayInterval, 5, 95);
+  const long long duration = number(f.duration, 1, 216);
+  const long long height = number(f.height, 50, 300), weight = number(f.weight, 2, 500);
+  const std::pair<bool, const char*> checks[] = {
+      {f.deviceSelected, "Выберите устройство!"},
+      {night >= 0, "Ночной интервал между измерениями АД должен быть от 5 до 95 минут!"},
+      {day >= 0, "Дневной интервал между измерениями АД должен быть от 5 до 95 минут!"},
+      {duration >= 0, "Длительность мониторирования должна быть от 1 до 216 часов!"},
+      {nameChars <= 31, "Имя пациента не должно быть длинее 31 символа!"},
+      {nameChars >= 5, "Имя пациента должно иметь как минимум 5 символов!"},
+      {height >= 0, "Рост пациента должен быть от 50 до 300 см!"},
+      {weight >= 0, "Вес пациента должен быть от 2 до 500 кг!"},
+  };
+  for (const auto& [ok, message] : checks) {
+    if (!ok) {
+      r.message = message;
+      return r;
+    }
   }
-  if (chars < 5) {
-    r.message = "Имя пациента должно иметь как минимум 5 символов!";
-    return r;
-  }
-  const auto height = inRange(f.height, 50, 300);
-  if (!height) {
-    r.message = "Рост пациента должен быть от 50 до 300 см!";
-    return r;
-  }
-  const auto weight = inRange(f.weight, 2, 500);
-  if (!weight) {
-    r.message = "Вес пациента должен быть от 2 до 500 кг!";
-    return r;
-  }
-  v.nightInterval = std::uint8_t(*night);
-  v.dayInterval = std::uint8_t(*day);
-  v.durationHours = std::uint8_t(*duration);
-  v.height = std::uint16_t(*height);
-  v.weight = std::uint16_t(*weight);
-  r.values = v;
+  r.values = CardValues{std::uint8_t(night), std::uint8_t(day), std::uint8_t(duration), std::uint16_t(height),
+                        std::uint16_t(weight)};
   return r;
 }
 

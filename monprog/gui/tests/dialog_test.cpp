@@ -19,6 +19,7 @@
 #include "monprog/gui/probe_dialog.h"
 #include "monprog/patients/patient_card.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/tests/qt_main_support.h"
 #include "platform/profile.h"
 #include "tools/simmonitor/monitor_server.h"
 #include "volalink/device_commands.h"
@@ -48,21 +49,10 @@ class RecordingChart : public IChart {
   std::vector<Point> points;
 };
 
-QApplication& App() {
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "monprog_test";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
-
 class MonprogWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    platform::gui::testing::App();
     dir = fs::temp_directory_path() /
           ("mp-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
@@ -100,7 +90,7 @@ class MonprogWindows : public ::testing::Test {
   std::vector<std::string> asked;
 };
 
-TEST_F(MonprogWindows, FindWriteCardStartMonitoring) {
+TEST_F(MonprogWindows, FindAndWriteTheCard) {
   auto responder = Responder();
   MonprogDlg dlg(paths);
   dlg.Initialise();
@@ -144,10 +134,21 @@ TEST_F(MonprogWindows, FindWriteCardStartMonitoring) {
   EXPECT_EQ(listed.strTelephone, "555-01");
   ASSERT_EQ(dlg.patients->count(), 1);
   EXPECT_EQ(dlg.patients->item(0)->text().toStdString(), "Иванов Иван, 01.01.1970 [ K ]");
+}
 
+// A blood-pressure monitor: the control waits least between the two start
+// commands (2 s; 7 s for the ECG monitors).
+TEST_F(MonprogWindows, StartMonitoring) {
+  platform::Profile(dir / "profile.ini").WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "VOLA9 n5");
+  auto responder = Responder();
+  MonprogDlg dlg(paths);
+  dlg.Initialise();
+  Find(dlg);
+  EXPECT_FALSE(dlg.writeCard->isEnabled());
+  EXPECT_FALSE(dlg.ecgButton->isEnabled());
   QTest::mouseClick(dlg.startButton, Qt::LeftButton);
-  ASSERT_EQ(asked.size(), 3u);
-  EXPECT_EQ(asked[2], "Команда передана в регистратор. Результат запуска индицируется регистратором!");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Команда передана в регистратор. Результат запуска индицируется регистратором!");
   EXPECT_TRUE(model.With([](auto& s, auto&) { return s.monitoringStarted; }));
 }
 
@@ -181,6 +182,23 @@ TEST_F(MonprogWindows, BloodPressureTestShowsTheResult) {
   EXPECT_EQ(asked[0], "121 / 79, ЧСС: 64");
   EXPECT_EQ(dlg.bpButton->text().toStdString(), "Функциональная проба АД");
   EXPECT_TRUE(dlg.writeCard->isEnabled());
+}
+
+TEST_F(MonprogWindows, StoppingTheBloodPressureTestBreaksFirstAndClosesAfterItsEnd) {
+  model.With([](auto&, auto& f) { f.delayMs = 60; return 0; });
+  auto responder = Responder();
+  MonprogDlg dlg(paths);
+  dlg.Initialise();
+  Find(dlg);
+  QTest::mouseClick(dlg.bpButton, Qt::LeftButton);
+  ASSERT_EQ(dlg.bpButton->text().toStdString(), "Остановить измерение");
+  QTest::mouseClick(dlg.bpButton, Qt::LeftButton);
+  // The link stays open until the measurement's end arrives.
+  EXPECT_EQ(dlg.bpButton->text().toStdString(), "Остановить измерение");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 5000));
+  EXPECT_TRUE(model.With([](auto& s, auto&) { return s.breakSeen; }));
+  EXPECT_EQ(dlg.bpButton->text().toStdString(), "Функциональная проба АД");
+  EXPECT_TRUE(dlg.searchButton->isEnabled());
 }
 
 TEST_F(MonprogWindows, DamagedListIsReportedAndKept) {
