@@ -1,94 +1,18 @@
 // The windows of monprog driven offscreen against a simulated monitor that
 // the control reaches as its Bluetooth stream.
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
-#include "monprog/gui/monprog_dialog.h"
-#include "monprog/gui/probe_dialog.h"
+#include "monprog/gui/tests/windows_fixture.h"
 #include "monprog/patients/patient_card.h"
-#include "platform/gui/message_box.h"
-#include "platform/gui/tests/qt_main_support.h"
-#include "platform/profile.h"
-#include "tools/simmonitor/monitor_server.h"
 #include "volalink/device_commands.h"
-#include "volalink/simulated_radio.h"
-
-namespace fs = std::filesystem;
-using platform::gui::MessageRequest;
-using platform::gui::MessageResult;
 
 namespace monprog {
 namespace {
-
-class RecordingChart : public IChart {
- public:
-  struct Point {
-    double x, y;
-    int channel;
-  };
-  void SetChannels(int count) override { channels = count; }
-  void SetColour(int, QColor) override {}
-  void SetRange(double x0, double x1, double, double) override { ranges.push_back({x0, x1}); }
-  void AddPoint(double x, double y, int channel) override { points.push_back({x, y, channel}); }
-  void Clear() override { ++clears; }
-  QWidget* Widget() override { return nullptr; }
-  int channels = 0, clears = 0;
-  std::vector<std::pair<double, double>> ranges;
-  std::vector<Point> points;
-};
-
-class MonprogWindows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::gui::testing::App();
-    dir = fs::temp_directory_path() /
-          ("mp-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    ::setenv("VELMORA_PROFILE", (dir / "profile.ini").c_str(), 1);
-    platform::Profile profile(dir / "profile.ini");
-    profile.WriteString("VolaLink", volalink::kSimulatedRadioKey, (dir / "mon.sock").string());
-    profile.WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "QEN7 n123");
-    monitor = std::make_unique<simmonitor::SocketMonitor>(model, (dir / "mon.sock").string());
-    ASSERT_TRUE(monitor->Ok());
-    paths.patientsFile = dir / "Patients.ini";
-    paths.library = VOLALINK_LIBRARY;
-  }
-  void TearDown() override {
-    monitor.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  // Answers every box with `answer` and keeps what was asked.
-  platform::gui::ScopedMessageResponder Responder(MessageResult answer = MessageResult::Ok) {
-    return platform::gui::ScopedMessageResponder([this, answer](const MessageRequest& r) {
-      asked.push_back(r.text);
-      return answer;
-    });
-  }
-  void Find(MonprogDlg& dlg) {
-    QTest::mouseClick(dlg.searchButton, Qt::LeftButton);
-    ASSERT_EQ(dlg.devices->count(), 1);
-    dlg.devices->setCurrentRow(0);
-  }
-
-  fs::path dir;
-  simmonitor::MonitorModel model;
-  std::unique_ptr<simmonitor::SocketMonitor> monitor;
-  MonprogPaths paths;
-  std::vector<std::string> asked;
-};
 
 TEST_F(MonprogWindows, FindAndWriteTheCard) {
   auto responder = Responder();
@@ -238,45 +162,6 @@ TEST_F(MonprogWindows, DeletingAPatientOnlyOnDiskLeavesTheListFile) {
   std::getline(std::ifstream(paths.patientsFile), after, '\0');
   EXPECT_NE(after, before);
   EXPECT_EQ(FindPatientInIni(paths.patientsFile, "Другой Д.Д.", 20000), 0u);
-}
-
-TEST_F(MonprogWindows, ProbeDrawsTheLiveSignalAndPauses) {
-  auto responder = Responder();
-  RecordingChart chart;
-  FunctionalProbeDialog probe("QEN7 n123", "", nullptr, VOLALINK_LIBRARY, &chart);
-  probe.Open();
-  EXPECT_TRUE(asked.empty()) << asked[0];
-  EXPECT_TRUE(probe.Streaming());
-  EXPECT_EQ(probe.SamplingRate(), 128);
-  EXPECT_EQ(chart.channels, 3);
-  EXPECT_TRUE(probe.GainButton(0, 2)->isChecked());
-  EXPECT_EQ(model.With([](auto& s, auto&) { return s.probeRate; }), 128);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return chart.points.size() >= 300; }, 8000));
-  EXPECT_NE(probe.StatusText().toStdString().find("получен правильно"), std::string::npos);
-  // Three channels at their bands, x growing by one sample.
-  const auto& p = chart.points;
-  EXPECT_EQ(p[0].channel, 0);
-  EXPECT_EQ(p[1].channel, 1);
-  EXPECT_EQ(p[2].channel, 2);
-  EXPECT_NEAR(p[3].x - p[0].x, 1.0 / 86400.0 / 128, 1e-12);
-  for (const auto& q : p) EXPECT_TRUE(q.y >= -5 && q.y <= 15);
-
-  // A gain reaches the monitor with the next read.
-  QTest::mouseClick(probe.GainButton(1, 3), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        const auto r = model.With([](auto& s, auto&) { return s.lastProbeRequest; });
-        return r.size() >= 2 && r[1] == 3;
-      },
-      3000));
-
-  QTest::mouseClick(probe.PauseButton(), Qt::LeftButton);
-  EXPECT_EQ(probe.PauseButton()->text().toStdString(), "Пуск");
-  QTest::mouseClick(probe.PauseButton(), Qt::LeftButton);
-  EXPECT_EQ(probe.PauseButton()->text().toStdString(), "Пауза");
-  EXPECT_EQ(chart.clears, 1);
-  probe.accept();
-  EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace
