@@ -1,6 +1,8 @@
 #include "monprog/gui/monprog_dialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -215,7 +217,10 @@ void MonprogDlg::Initialise() {
   char title[160];
   std::snprintf(title, sizeof title, "Программирование мониторов QEN (v%s)", "1.0.0.0");
   setWindowTitle(QString::fromUtf8(title));
-  resize(590, std::min(QDialog::height(), 700));
+  // 590 pixels wide; as high as the contents, at most the screen's height.
+  int screenHeight = m_initialSize.height() + 4;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) screenHeight = screen->availableGeometry().height();
+  resize(590, std::min(m_initialSize.height() + 4, screenHeight));
   m_io = std::make_unique<DeviceControl>(this, m_paths.library);
   if (!m_io->Ok()) {
     ShowMessageBox("Не удалось создать экземпляр компонента \"VolaLink.ocx\"", "", MessageButtons::Ok,
