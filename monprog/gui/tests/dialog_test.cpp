@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <fstream>
 
@@ -123,6 +124,39 @@ TEST_F(MonprogWindows, StoppingTheBloodPressureTestBreaksFirstAndClosesAfterItsE
   EXPECT_TRUE(model.With([](auto& s, auto&) { return s.breakSeen; }));
   EXPECT_EQ(dlg.bpButton->text().toStdString(), "Функциональная проба АД");
   EXPECT_TRUE(dlg.searchButton->isEnabled());
+}
+
+// The service functions stay disabled in the dialog; a service build
+// enables them.
+TEST_F(MonprogWindows, LinkTestRunsUntilStoppedAndSerialNumberIsChecked) {
+  auto responder = Responder(MessageResult::Yes);
+  MonprogDlg dlg(paths);
+  dlg.Initialise();
+  Find(dlg);
+  dlg.linkButton->setEnabled(true);
+  QTest::mouseClick(dlg.linkButton, Qt::LeftButton);
+  ASSERT_EQ(dlg.linkButton->text().toStdString(), "Остановить");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.service->toPlainText().contains(QString::fromUtf8("Отправлено")); }, 5000));
+  QTest::mouseClick(dlg.linkButton, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.linkButton->text() == QString::fromUtf8("Тест связи"); }, 5000));
+  EXPECT_TRUE(dlg.linkButton->isEnabled());
+  EXPECT_TRUE(asked.empty());
+
+  dlg.serial->setEnabled(true);
+  dlg.serialButton->setEnabled(true);
+  dlg.serial->setText("10000");
+  QTest::mouseClick(dlg.serialButton, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], "Серийный номер может быть от 1 до 9999");
+  dlg.serial->setText("4321");
+  QTest::mouseClick(dlg.serialButton, Qt::LeftButton);
+  EXPECT_EQ(asked.back(), "Запись серийного номера прошла успешно!");
+  EXPECT_EQ(model.With([](auto& s, auto&) { return s.serialNumber; }), 4321);
+  // Written once already: asked before writing again.
+  QTest::mouseClick(dlg.serialButton, Qt::LeftButton);
+  EXPECT_NE(std::find(asked.begin(), asked.end(),
+                      "Серийный номер уже присутствует в файле с серийными номерами. Продолжить запись?"),
+            asked.end());
 }
 
 TEST_F(MonprogWindows, DamagedListIsReportedAndKept) {
