@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "tools/viewshot/analysed_record.h"
+#include "bench/bench_day_record.h"
 #include "workstation/views/strip_renderer.h"
 #include "workstation/views/view_base.h"
 
@@ -31,15 +31,7 @@ QGuiApplication& App() {
   return *app;
 }
 
-AnalysedRecord& Record24h() {
-  static AnalysedRecord* record = [] {
-    AnalysedRecordOptions o;
-    o.synth.minutes = 24 * 60;
-    o.synth.seed = 2024;
-    return new AnalysedRecord(o);
-  }();
-  return *record;
-}
+AnalysedRecord& Record24h() { return BenchDayRecord(); }
 
 struct StripBench {
   StripBench() : model(metrics), image(1920, 400, QImage::Format_RGB32) {

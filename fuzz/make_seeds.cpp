@@ -32,6 +32,8 @@
 #include "workstation/core/bp_list_file.h"
 #include "workstation/core/builtin_messages.h"
 #include "workstation/core/record_writer.h"
+#include "workstation/report/report_templates.h"
+#include "workstation/report/rtf_writer.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -402,6 +404,23 @@ void MonitoringArchives(const fs::path& scratch) {
 }
 
 
+namespace {
+
+// Report files: every template as the program holds it and as its writer
+// writes it back.
+void ReportFiles() {
+  for (int id : {210, 217, 254, 256, 265, 271, 274, 275, 278}) {
+    const std::string rtf = report::TemplateRtf(id);
+    Put("fuzz_rep", "template" + std::to_string(id), Bytes(rtf.begin(), rtf.end()));
+    if (auto doc = report::LoadTemplate(id)) {
+      const std::string out = report::WriteRtf(*doc);
+      Put("fuzz_rep", "written" + std::to_string(id), Bytes(out.begin(), out.end()));
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
@@ -424,6 +443,7 @@ int main(int argc, char** argv) {
   DeviceReplies();
   MonitoringArchives(scratch);
   RecorderLink();
+  ReportFiles();
   fs::remove_all(scratch);
   return 0;
 }

@@ -77,6 +77,32 @@ int CodePointToByte(char32_t cp) {
   return -1;
 }
 
+
+// Applies a 1251 case table to the characters of UTF-8 text that have a 1251
+// form; everything else, malformed bytes included, is copied as it is.
+std::string MapUtf8Case(std::string_view utf8, const std::array<std::uint8_t, 256>& table) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t start = pos;
+    char32_t cp = 0;
+    if (!DecodeUtf8(utf8, pos, cp)) {
+      out.append(utf8.substr(start, pos - start));
+      continue;
+    }
+    const int b = CodePointToByte(cp);
+    if (b < 0) {
+      out.append(utf8.substr(start, pos - start));
+      continue;
+    }
+    AppendUtf8(out, ByteToCodePoint(table[static_cast<std::size_t>(b)]));
+  }
+  return out;
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -133,30 +159,6 @@ bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp) {
   return true;
 }
 
-// Applies a 1251 case table to the characters of UTF-8 text that have a 1251
-// form; everything else, malformed bytes included, is copied as it is.
-std::string MapUtf8Case(std::string_view utf8, const std::array<std::uint8_t, 256>& table) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const std::size_t start = pos;
-    char32_t cp = 0;
-    if (!DecodeUtf8(utf8, pos, cp)) {
-      out.append(utf8.substr(start, pos - start));
-      continue;
-    }
-    const int b = CodePointToByte(cp);
-    if (b < 0) {
-      out.append(utf8.substr(start, pos - start));
-      continue;
-    }
-    AppendUtf8(out, ByteToCodePoint(table[static_cast<std::size_t>(b)]));
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string Cp1251ToUtf8(std::string_view cp1251) {
   std::string out;

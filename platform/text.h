@@ -42,6 +42,13 @@ bool Utf8EqualsNoCase(std::string_view a, std::string_view b);
 // bytes, never inside a character.
 std::string Utf8TruncateCp1251(std::string_view utf8, std::size_t maxBytes);
 
+// One character as UTF-8, appended to `out`.
+void AppendUtf8(std::string& out, char32_t cp);
+// Decodes the character of `s` at `pos` (which must be inside `s`) and
+// advances past it; a malformed sequence is consumed up to the first byte
+// that cannot belong to it and gives false.
+bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp);
+
 // Reads a NUL-terminated 1251 text out of a fixed-size byte field (it need
 // not hold a NUL) and returns it as UTF-8.
 std::string FieldToUtf8(const void* field, std::size_t size);

@@ -11,6 +11,7 @@ packages=(
   qt6-l10n-tools qt6-translations-l10n
   fonts-liberation fonts-texgyre
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

@@ -11,6 +11,14 @@ void Picture::Play(QPainter& painter, const QRectF& target) const {
   painter.setClipRect(target, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   painter.translate(target.topLeft());
   painter.scale(target.width() / m_logical.cx, target.height() / m_logical.cy);
+  // A QPicture plays itself larger on a device of more than 96 dots an
+  // inch (a printer, a PDF): undo that, the target rectangle decides.
+  if (const QPaintDevice* device = painter.device()) {
+    const QPicture probe;
+    const double sx = double(probe.logicalDpiX()) / device->logicalDpiX();
+    const double sy = double(probe.logicalDpiY()) / device->logicalDpiY();
+    if (sx > 0 && sy > 0) painter.scale(sx, sy);
+  }
   painter.drawPicture(QPointF(0, 0), *m_picture);
   painter.restore();
 }
@@ -22,6 +30,25 @@ QImage Picture::ToImage(QSize pixels, QColor background) const {
   Play(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
   painter.end();
   return image;
+}
+
+QByteArray Picture::Data() const {
+  if (IsEmpty()) return {};
+  return QByteArray(m_picture->data(), static_cast<qsizetype>(m_picture->size()));
+}
+
+Picture Picture::FromData(const QByteArray& data, Size logical, Size physical) {
+  Picture result;
+  if (data.isEmpty() || logical.cx <= 0 || logical.cy <= 0) return result;
+  auto picture = std::make_shared<QPicture>();
+  // Qt checks the picture's header when it is played: bytes that are no
+  // picture draw nothing.
+  picture->setData(data.constData(), static_cast<uint>(data.size()));
+  if (picture->isNull()) return result;
+  result.m_picture = std::move(picture);
+  result.m_logical = logical;
+  result.m_physical = physical;
+  return result;
 }
 
 PictureRecorder::PictureRecorder(Size logicalSize, int unitsPerMm)

@@ -48,6 +48,13 @@ class Picture {
   // The picture drawn over `background` into an image of `pixels`.
   QImage ToImage(QSize pixels, QColor background = Qt::white) const;
 
+  // The recorded drawing as bytes (Qt's picture format), to be kept in a
+  // file and read back with FromData; empty for an empty picture.
+  QByteArray Data() const;
+  // A picture of `logical` units from Data(); empty when the bytes are not
+  // a picture.
+  static Picture FromData(const QByteArray& data, Size logical, Size physical);
+
  private:
   friend class PictureRecorder;
   std::shared_ptr<const QPicture> m_picture;

@@ -7,6 +7,7 @@
 
 #include "workstation/mainwnd/background_worker_threads.h"
 #include "workstation/mainwnd/quorvel_app.h"
+#include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_registry.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
 
   ViewRegistry registry;
   RegisterAnalysisViews(registry);
+  RegisterReportViews(registry);
 
   std::vector<std::string> args;
   const QStringList arguments = QApplication::arguments();
@@ -27,6 +29,6 @@ int main(int argc, char** argv) {
   CQuorvelApp::Options options;
   options.workers = &workers;
   CQuorvelApp app(registry, options);
-  if (!app.InitInstance(args)) return 1;
+  if (!app.InitInstance(args)) return app.StartExitCode();
   return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/oletime.h"
@@ -108,7 +109,7 @@ void CQuorvelDoc::CalcMarkStatistics() {
     row[0] += 1;
     row[1] += m.nDur;
     row[2] += m.nBeats;
-    const std::int64_t perBeat = m.nBeats != 0 ? std::int64_t(m.nDur) * 5 / 2 / m.nBeats : 0;
+    const std::int64_t perBeat = m.nBeats != 0 ? FramesToMs(std::int64_t(m.nDur)) / m.nBeats : 0;
     const std::int32_t d = perBeat > 0 ? static_cast<std::int32_t>(60000 / perBeat) : 60;
     if (m.nDur > row[10]) {
       row[9] = m.nStart;
@@ -153,8 +154,52 @@ void CQuorvelDoc::CalcMarkStatistics() {
   auto& all = m_markStat[0];
   const auto& tachy = m_markStat[MarkType::Tachycardia];
   const auto& brady = m_markStat[MarkType::Bradycardia];
-  all[1] = static_cast<std::int32_t>(sumRR * 2 / 5 - tachy[1] - brady[1]);
+  all[1] = static_cast<std::int32_t>(MsToFrames(sumRR) - tachy[1] - brady[1]);
   all[2] = usable - tachy[2] - brady[2];
+
+  // Second pass: the representative mark of the ectopy types that count
+  // events (slots 12, 13 and 14: start, duration and its value), which the
+  // report shows as a fragment. A single or R-on-T beat is the one whose
+  // coupling and post-ectopic intervals lie nearest their means (value: the
+  // distance, ms); a couplet, triplet or run the one with the shortest mean
+  // interval (value: that interval, ms).
+  const auto singleLike = [](int t) {
+    return t == MarkType::SvSingle || t == MarkType::SvROnT || t == MarkType::VSingle || t == MarkType::VROnT;
+  };
+  const auto runLike = [](int t) {
+    return (t >= MarkType::SvCouplet && t <= MarkType::SvRun) || (t >= MarkType::VCouplet && t <= MarkType::VRun);
+  };
+  std::array<bool, kMarkTypeCount> picked{};
+  for (const MarkRecord& m : marks) {
+    if (!IsValidMarkType(m.nType) || !(singleLike(m.nType) || runLike(m.nType))) continue;
+    auto& row = m_markStat[static_cast<std::size_t>(m.nType)];
+    std::int64_t value = 0;
+    if (singleLike(m.nType)) {
+      const std::int64_t n = std::max<std::int32_t>(1, row[0]);
+      value = std::llabs(m.nExtra - std::int64_t(row[5]) / n) + std::llabs(m.nState - std::int64_t(row[8]) / n);
+    } else {
+      value = std::int64_t(m.nDur) * 5 / 2 / std::max<std::int32_t>(1, m.nBeats);
+    }
+    auto& seen = picked[static_cast<std::size_t>(m.nType)];
+    if (!seen || value < row[14]) {
+      seen = true;
+      row[12] = m.nStart;
+      row[13] = m.nDur;
+      row[14] = static_cast<std::int32_t>(std::min<std::int64_t>(value, INT_MAX));
+    }
+  }
+
+  // The group rows (pauses, supraventricular, ventricular, S-T) hold no
+  // marks of their own: they get the marks, time and beats of their types.
+  for (int t = 0; t < kMarkTypeCount; ++t) {
+    const int parent = m_markTypes[static_cast<std::size_t>(t)].nParent;
+    if (parent == t || !IsValidMarkType(parent) || !m_markTypes[static_cast<std::size_t>(parent)].bGroup) continue;
+    if (parent != MarkType::Pauses && parent != MarkType::SvGroup && parent != MarkType::VGroup &&
+        parent != MarkType::StGroup)
+      continue;
+    for (std::size_t slot = 0; slot < 3; ++slot)
+      m_markStat[static_cast<std::size_t>(parent)][slot] += m_markStat[static_cast<std::size_t>(t)][slot];
+  }
 }
 
 void CQuorvelDoc::ApplyPauseThresholds() {

@@ -1,5 +1,7 @@
 #include "workstation/mainwnd/dialog_checks.h"
 
+#include "workstation/core/dialog_validation.h"
+
 namespace {
 
 std::string Fill(std::string text, int min, int max) {
@@ -22,8 +24,9 @@ std::size_t Utf8Chars(const std::string& text) {
 }  // namespace
 
 FieldCheck CheckRangeA(int control, int value, int min, int max) {
-  if (value >= min && value <= max) return std::nullopt;
-  return FieldFailure{control, Fill("Пожалуйста, введите число между %1 и %2.", min, max)};
+  IntRangeCheck check = DDV_IntRange(true, value, min, max);
+  if (check.ok) return std::nullopt;
+  return FieldFailure{control, std::move(check.message)};
 }
 
 FieldCheck CheckRangeB(int control, int value, int min, int max) {

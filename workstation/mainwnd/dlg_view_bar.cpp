@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "workstation/mainwnd/frame_commands.h"
+#include "workstation/mainwnd/hover_button.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ CDlgViewBar::CDlgViewBar(std::vector<int> buttons, QWidget* parent) : QWidget(pa
   for (const BarSlot& slot : BarSlots(m_nCmd)) {
     m_textX = slot.x + 23;
     if (slot.command == 0) continue;
-    auto* b = new QToolButton(this);
+    auto* b = new CHoverBitmapButton(this);
     b->setGeometry(slot.x, 1, 23, 23);
     b->setText(Glyph(slot.command));
     b->setFont(small);
@@ -44,7 +45,7 @@ CDlgViewBar::CDlgViewBar(std::vector<int> buttons, QWidget* parent) : QWidget(pa
     b->setFocusPolicy(Qt::NoFocus);
     b->setEnabled(false);
     const int id = slot.command;
-    connect(b, &QToolButton::pressed, this, [this, id] { emit command(id); });
+    connect(b, &CHoverBitmapButton::command, this, [this, id] { emit command(id); });
     m_buttons[id] = b;
   }
   m_text = new QLabel(this);  // control 1001

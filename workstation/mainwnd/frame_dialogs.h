@@ -49,15 +49,19 @@ class FrameDialogs {
   QWidget* ElectrodesWindow() const;
 
  private:
+  // Writes the document's settings, as the user has just changed them.
+  void StoreSettings();
   void OnCalcParams();
   void OnClinic();
   void OnLeads();
   void OnTrendParams();
-  void OnReportSettings();
   void OnFolder(int id);
   void OnStripFull();
   void OnElectrodes();
   void OnPatientsList();
+  // The link busy reading, or tapeload chosen and run: false (the command
+  // ends); true when the recorder wizard is to follow.
+  bool OfferTapeload();
   void OnNewStudy();
   void OnReadStudy();
   void ForwardToView(QWidget* view, int id);

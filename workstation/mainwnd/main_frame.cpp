@@ -30,6 +30,8 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/report/ui/font_toolbar.h"
+#include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_lenta.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +98,7 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   CreateMenus();
   CreateBars();
   OnCreateClient();
+  if (CQuorvelView* report = ReportView()) new CFontToolBar(m_wndResBar, report);
 
   // Folders (the current directory stays where it is).
   const RecordFolders folders = ResolveRecordFolders(*m_services.profile, m_services.programFolder);
@@ -138,10 +141,14 @@ void CMainFrame::LoadDeviceList() {
 
 void CMainFrame::StoreDeviceList() {
   // A list that was never loaded nor changed is not written over the
-  // user's file.
+  // user's file. This runs as the frame goes away, with no one left to
+  // tell: a list that cannot be written keeps the file as it was (written
+  // through a temporary file), and the selection is the profile's
+  // convenience.
   if (m_bDeviceListLoaded || m_devices.Changed())
-    platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store());
-  m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel);
+    static_cast<void>(
+        platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store()));
+  static_cast<void>(m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel));
 }
 
 RecorderLink& CMainFrame::Link() {
@@ -166,13 +173,25 @@ void CMainFrame::RegisterCommands() {
   const auto calcUpdate = [this](gui::CommandUi& ui) { ui.Enable(!CalculationRunning() && m_pDoc->HasRecord()); };
   OnUpdateId(ID_RECALC_ALL, calcUpdate);
   OnUpdateId(ID_RECALC_QRS_TYPES, calcUpdate);
-  OnCommandId(kCmdLanguageRussian, [] { OnLanguageRussian(); });
-  OnCommandId(kCmdLanguageUkrainian, [this] { OnLanguageUkrainian(m_prompt); });
+  // The chosen language is stored at once for the next start; unstored, it
+  // is still the one of this run.
+  OnCommandId(kCmdLanguageRussian, [this] {
+    OnLanguageRussian();
+    static_cast<void>(m_pDoc->SaveLanguage());
+  });
+  OnCommandId(kCmdLanguageUkrainian, [this] {
+    OnLanguageUkrainian(m_prompt);
+    static_cast<void>(m_pDoc->SaveLanguage());
+  });
   OnUpdateId(kCmdLanguageRussian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageRussian()); });
   OnUpdateId(kCmdLanguageUkrainian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageUkrainian()); });
   // The strip's artefact command, from wherever it is given.
   OnCommandId(ID_MARK_ARTEFACT, [this] {
     if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta)) strip->OnCommand(ID_MARK_ARTEFACT);
+  });
+  // The Delete key of the strip: the strip deletes the mark it has picked.
+  OnCommandId(ID_DELETE_EVENT, [this] {
+    if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta)) strip->OnCommand(ID_DELETE_EVENT);
   });
   OnUpdateId(ID_MARK_ARTEFACT,
              [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->HasRecord() && !CalculationRunning()); });
@@ -211,6 +230,18 @@ void CMainFrame::RegisterCommands() {
     OnUpdateId(id, [this, id](gui::CommandUi& ui) {
       const bool ready = m_pDoc->HasRecord() && !CalculationRunning();
       ui.Enable(ready && (id < ID_VENTR_MAX || OnUpdateGoToEctopyMax(*m_pDoc, id)));
+    });
+  }
+  // The report's commands go to the report view.
+  for (int id : {ID_BUILD_REPORT, ID_INSERT_NEW_PAGE, ID_GO_TO_SELECTED, ID_REPORT_SETTINGS, ID_FILE_PRINT_DIRECT, 57635,
+                 57634, 57637}) {
+    OnCommandId(id, [this, id] { SendToReportView(id); });
+    OnUpdateId(id, [this, id](gui::CommandUi& ui) {
+      CQuorvelView* v = ReportView();
+      if (!v) return ui.Enable(false);
+      if (id == ID_GO_TO_SELECTED) return ui.Enable(v->textCursor().hasSelection());
+      const bool needsRecord = id == ID_BUILD_REPORT || (id >= 57607 && id <= 57609);
+      ui.Enable(!needsRecord || (m_pDoc->HasRecord() && !CalculationRunning()));
     });
   }
   for (int id = ID_FILE_MRU_FIRST; id < ID_FILE_MRU_FIRST + 12; ++id) {
@@ -266,9 +297,15 @@ void CMainFrame::CreateMenus() {
 
   QMenu* report = menuBar()->addMenu(Tr("&Отчет"));
   add(report, {32793, 33925, 32794, 32796, 32795, 0, 33971, 33974, 33985, 33996, 0, 33997});
+  // The report view's own commands.
+  report->addSeparator();
+  report->addAction(action(ID_BUILD_REPORT));
+  QAction* newPage = action(ID_INSERT_NEW_PAGE);
+  newPage->setShortcut(QKeySequence("Alt+G"));
+  report->addAction(newPage);
 
   QMenu* view = menuBar()->addMenu(Tr("&Вид"));
-  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888});
+  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888, 0, 33955});
 
   QMenu* settings = menuBar()->addMenu(Tr("&Настройки"));
   add(settings, {32801, 32798, 32802, 32799, 32800, 0, 32803, 32804, 33998, 0});
@@ -599,6 +636,25 @@ void CMainFrame::RecordOpened(bool bloodPressure, bool) {
   m_bSTRecalcOk = 0;
 }
 
+CQuorvelView* CMainFrame::ReportView() const { return qobject_cast<CQuorvelView*>(ObjectWnd(kPaneReport)); }
+
+void CMainFrame::SendToReportView(int commandId) {
+  if (CQuorvelView* v = ReportView()) v->OnCommand(commandId);
+}
+
+void CMainFrame::InsertPicture(const platform::gui::Picture& picture, std::int64_t recordPos) {
+  if (CQuorvelView* v = ReportView()) v->InsertPicture(picture, recordPos);
+}
+void CMainFrame::InsertText(const std::string& utf8) {
+  if (CQuorvelView* v = ReportView()) v->InsertText(utf8);
+}
+void CMainFrame::InsertRtf(const std::string& rtf) {
+  if (CQuorvelView* v = ReportView()) v->InsertRtf(rtf);
+}
+void CMainFrame::InsertPageBreak() {
+  if (CQuorvelView* v = ReportView()) v->InsertPageBreak();
+}
+
 void CMainFrame::RebuildClassifierZebra() {
   if (m_shared.zebra2) m_shared.zebra2->update();
 }
@@ -643,17 +699,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::OnClose() {
   m_bClosing = true;
+  // The window's placement, row ratios and strip scales: what cannot be
+  // stored only starts from the defaults next time, so the close goes on.
   platform::Profile& p = *m_services.profile;
-  p.WriteInt("Sizes", "Maximized", isMaximized() ? 1 : 0);
+  bool stored = p.WriteInt("Sizes", "Maximized", isMaximized() ? 1 : 0);
   const FrameRect rect = CurrentRect();
-  if (!isMaximized() && !isMinimized()) StoreFrameRect(p, "FrameRect", rect);
-  StoreRatios(p, m_fRatio);
-  StoreScales(p, m_scale);
+  if (!isMaximized() && !isMinimized()) stored = StoreFrameRect(p, "FrameRect", rect) && stored;
+  stored = StoreRatios(p, m_fRatio) && stored;
+  stored = StoreScales(p, m_scale) && stored;
   const int slot = m_services.instanceSlot;
   if (slot >= 1 && slot <= 4) {
-    p.WriteInt("Mutex", SlotName(slot), 0);
-    StoreFrameRect(p, SlotRectKey(slot), rect);
+    stored = p.WriteInt("Mutex", SlotName(slot), 0) && stored;
+    stored = StoreFrameRect(p, SlotRectKey(slot), rect) && stored;
   }
+  static_cast<void>(stored);
   m_timers.KillAll();
   StopWorkerThreads();
   m_pDoc->OnCloseDocument();

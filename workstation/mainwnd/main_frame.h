@@ -40,9 +40,11 @@
 #include "workstation/mainwnd/pane_frame_widgets.h"
 #include "workstation/mainwnd/qt_user_prompt.h"
 #include "workstation/mainwnd/recorder_link.h"
+#include "workstation/views/report_insert.h"
 
 class CDlgPatientFrm;
 class CQuorvelDoc;
+class CQuorvelView;
 class CSplitterRatio;
 class FrameDialogs;
 class CThreadRaschet;
@@ -58,7 +60,8 @@ class RecentFileList;
 class CMainFrame : public QMainWindow,
                    public IDocumentFrame,
                    public platform::MessageSink,
-                   public platform::gui::CommandTarget {
+                   public platform::gui::CommandTarget,
+                   public IReportInsert {
   Q_OBJECT
 
  public:
@@ -101,6 +104,16 @@ class CMainFrame : public QMainWindow,
   void PositionTyped() override {
     if (m_nCurTab == kTabReport) ActivateTab(kTabClassifier);
   }
+  // Runs a command (print, print preview, build) in the report view.
+  void SendToReportView(int commandId);
+
+  // --- IReportInsert: forwarded to the report view at its caret.
+  void InsertPicture(const platform::gui::Picture& picture, std::int64_t recordPos) override;
+  void InsertText(const std::string& utf8) override;
+  void InsertRtf(const std::string& rtf) override;
+  void InsertPageBreak() override;
+  // The report view of the report tab, or nullptr.
+  CQuorvelView* ReportView() const;
 
   // --- MessageSink (any thread).
   std::int64_t Send(platform::WindowMessage message) override;

@@ -1376,6 +1376,122 @@
         <translation>Тест</translation>
     </message>
     <message>
+        <source>По курсору</source>
+        <translation>За курсором</translation>
+    </message>
+    <message>
+        <source>+5 мин</source>
+        <translation>+5 хв</translation>
+    </message>
+    <message>
+        <source>Заданный интервал меньше 5 минут.</source>
+        <translation>Заданий інтервал менший за 5 хвилин.</translation>
+    </message>
+    <message>
+        <source>Настройка цвета</source>
+        <translation>Налаштування кольору</translation>
+    </message>
+    <message>
+        <source>Максимум</source>
+        <translation>Максимум</translation>
+    </message>
+    <message>
+        <source>Средний 2</source>
+        <translation>Середній 2</translation>
+    </message>
+    <message>
+        <source>Средний 1</source>
+        <translation>Середній 1</translation>
+    </message>
+    <message>
+        <source>Минимум</source>
+        <translation>Мінімум</translation>
+    </message>
+    <message>
+        <source>Средний 2, %</source>
+        <translation>Середній 2, %</translation>
+    </message>
+    <message>
+        <source>Средний 1, %</source>
+        <translation>Середній 1, %</translation>
+    </message>
+    <message>
+        <source>Цвет. схема по умолчанию</source>
+        <translation>Кольор. схема за замовчуванням</translation>
+    </message>
+    <message>
+        <source>Прочитать из файла</source>
+        <translation>Прочитати з файлу</translation>
+    </message>
+    <message>
+        <source>Сохранить в файле</source>
+        <translation>Зберегти у файлі</translation>
+    </message>
+    <message>
+        <source>Файлы цвет. наборов (*.vq2);;Все файлы (*)</source>
+        <translation>Файли кольор. наборів (*.vq2);;Усі файли (*)</translation>
+    </message>
+    <message>
+        <source>В файл данные не похожие на наборы цветов.</source>
+        <translation>У файлі дані не схожі на набори кольорів.</translation>
+    </message>
+    <message>
+        <source>Проблемка</source>
+        <translation>Проблемка</translation>
+    </message>
+    <message>
+        <source>Врем.пар.    SDNN</source>
+        <translation>Час.пар.    SDNN</translation>
+    </message>
+    <message>
+        <source>Врем.пар.    RMSSD</source>
+        <translation>Час.пар.    RMSSD</translation>
+    </message>
+    <message>
+        <source>Врем.пар.    pNN50</source>
+        <translation>Час.пар.    pNN50</translation>
+    </message>
+    <message>
+        <source>Частот.пар. Периодограмма</source>
+        <translation>Частот.пар. Періодограма</translation>
+    </message>
+    <message>
+        <source>Частот.пар. TP</source>
+        <translation>Частот.пар. TP</translation>
+    </message>
+    <message>
+        <source>Частот.пар. VLF</source>
+        <translation>Частот.пар. VLF</translation>
+    </message>
+    <message>
+        <source>Частот.пар. LF</source>
+        <translation>Частот.пар. LF</translation>
+    </message>
+    <message>
+        <source>Частот.пар. HF</source>
+        <translation>Частот.пар. HF</translation>
+    </message>
+    <message>
+        <source>Частот.пар. LF/HF</source>
+        <translation>Частот.пар. LF/HF</translation>
+    </message>
+    <message>
+        <source>Стат.пар.     Mode</source>
+        <translation>Стат.пар.     Mode</translation>
+    </message>
+    <message>
+        <source>Стат.пар.     A Mode</source>
+        <translation>Стат.пар.     A Mode</translation>
+    </message>
+    <message>
+        <source>Стат.пар.     Размах</source>
+        <translation>Стат.пар.     Розмах</translation>
+    </message>
+    <message>
+        <source>Скаттерограмма</source>
+        <translation>Скатерограма</translation>
+    </message>
+    <message>
         <source>Базовые значения для возраста </source>
         <translation>Базові значення для віку </translation>
     </message>

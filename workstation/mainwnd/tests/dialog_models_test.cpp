@@ -15,6 +15,7 @@
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/analiz_sheet_model.h"
 #include "workstation/mainwnd/correct_rr_model.h"
+#include "workstation/mainwnd/dlg_palette.h"
 #include "workstation/mainwnd/dlg_patients_list.h"
 #include "workstation/mainwnd/frame_command_rules.h"
 #include "workstation/mainwnd/frame_commands.h"
@@ -294,7 +295,7 @@ TEST(SettingsDialogs, LeadNamesRenameTheirSTTypesOnly) {
   EXPECT_EQ(d.doc.m_markTypes[37].strShort, "S-T V5");
   EXPECT_EQ(d.doc.m_markTypes[37].strLong, "Эпизод ST V5");
   EXPECT_EQ(d.doc.m_markTypes[7].strShort, noise);
-  for (std::size_t i = 0; i < 3; ++i) g_strLeadName[i] = DefaultLeadName(static_cast<int>(i));
+  EXPECT_EQ(d.doc.m_strLeadName[1], "V5");
 }
 
 TEST(SettingsDialogs, TrendOkTakesTheRateAveragingCount) {
@@ -409,4 +410,35 @@ TEST(PatientsList, ListsTheSectionsWithAMonitor) {
   EXPECT_EQ(rows[1][1], "Муж");
   EXPECT_TRUE(PatientRows(dir / "missing.ini").empty());
   fs::remove_all(dir);
+}
+
+// ---- colour scales and colour-set files -------------------------------------------------------
+
+TEST(ColourScale, PresetsAndColourSetFiles) {
+  const PaletteTable table = DefaultPaletteTable();
+  const auto rgb = [](int r, int g, int b) { return static_cast<std::uint32_t>(r | (g << 8) | (b << 16)); };
+  EXPECT_EQ(ColourScaleValue(table[0], -5), rgb(0, 0, 255));
+  EXPECT_EQ(ColourScaleValue(table[0], 38), rgb(126, 126, 255));
+  EXPECT_EQ(ColourScaleValue(table[0], 100), rgb(255, 255, 255));
+  EXPECT_EQ(ColourScaleValue(table[0], 1000), rgb(255, 2, 2));
+  EXPECT_EQ(ColourScaleValue(table[1], 100), rgb(135, 255, 0));
+  EXPECT_EQ(table[0].nFullScale, 150);
+  EXPECT_EQ(table[20].nMid1, 38);
+
+  PaletteTable edited = table;
+  edited[3].crMax = 0x123456;
+  const std::vector<std::uint8_t> bytes = ColorSetFileBytes(edited);
+  ASSERT_EQ(bytes.size(), 8u + 1280u);
+  EXPECT_EQ(ParseColorSetFile(bytes), edited);
+  std::vector<std::uint8_t> shorter(bytes.begin(), bytes.end() - 1);
+  EXPECT_FALSE(ParseColorSetFile(shorter));
+  std::vector<std::uint8_t> badMagic = bytes;
+  badMagic[7] = 'x';
+  EXPECT_FALSE(ParseColorSetFile(badMagic));
+
+  EXPECT_EQ(ThresholdToPercent(255), 99);
+  EXPECT_EQ(PercentToThreshold(99), 255);
+  EXPECT_EQ(PercentToThreshold(1), 3);
+  EXPECT_EQ(PaletteTypeOfEntry(13), 1);  // "Скаттерограмма"
+  EXPECT_EQ(PaletteTypeOfEntry(10), 12);
 }

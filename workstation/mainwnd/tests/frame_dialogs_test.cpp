@@ -21,10 +21,12 @@
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
+#include "workstation/mainwnd/dlg_interval.h"
 #include "workstation/mainwnd/dlg_patient_form.h"
 #include "workstation/mainwnd/field_form.h"
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/frame_dialogs.h"
+#include "workstation/mainwnd/hover_button.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/tests/frame_fixture.h"
 
@@ -236,5 +238,68 @@ TEST(FrameDialogs, GoToTimeAndTimeSequencesAskInTheWindow) {
   EXPECT_EQ(doc.m_nTsResultKind, 2);
   EXPECT_EQ(doc.m_nRRJumpSens, 450);
   f.Prompt().SetDialogHook({});
+  doc.SetModifiedFlag(false);
+}
+
+TEST(Buttons, ShadesOfTheThreeDimensionalButton) {
+  App();
+  const auto rgb = [](int r, int g, int b) { return static_cast<std::uint32_t>(r | (g << 8) | (b << 16)); };
+  const ButtonShades own = ComputeButtonShades(CButton3D::FacePush, rgb(250, 10, 100), 0, 0, rgb(1, 2, 3), 0);
+  EXPECT_EQ(own.light, rgb(255, 61, 151));
+  EXPECT_EQ(own.midShadow, rgb(199, 0, 49));
+  const ButtonShades sys =
+      ComputeButtonShades(CButton3D::Push, rgb(100, 200, 50), rgb(255, 255, 255), rgb(220, 220, 220), rgb(201, 100, 0),
+                          rgb(0, 0, 0));
+  EXPECT_EQ(sys.midShadow, rgb(150, 150, 25));    // half way, toward zero
+  EXPECT_EQ(sys.darkMidShadow, rgb(101, 50, 0));
+  CButton3D button(CButton3D::FacePush);
+  button.SetFaceColor(rgb(100, 100, 100));
+  EXPECT_EQ(button.Shades().light, rgb(151, 151, 151));
+}
+
+TEST(Buttons, HoverButtonGivesItsCommandOnPressAndRepeats) {
+  App();
+  CHoverBitmapButton b;
+  b.resize(23, 23);
+  b.show();
+  int commands = 0;
+  QObject::connect(&b, &CHoverBitmapButton::command, [&] { ++commands; });
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(commands, 1);  // on the press, not the release
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(commands, 1);
+  b.SetAutoRepeatCommand(true);
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::qWait(CHoverBitmapButton::kFirstRepeatMs + CHoverBitmapButton::kRepeatMs / 2);
+  EXPECT_EQ(commands, 3);
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::qWait(CHoverBitmapButton::kRepeatMs * 2);
+  EXPECT_EQ(commands, 3);  // the release ends the repeat
+}
+
+TEST(FrameDialogs, IntervalDialogRefusesLessThanFiveMinutes) {
+  Answers answers;
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 12.0, 6);
+  StartedApp s(box);
+  CQuorvelDoc& doc = s.app->MainFrame()->Document();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  EXPECT_TRUE(IntervalLongEnough(0, 300));
+  EXPECT_FALSE(IntervalLongEnough(0, 299));
+  CDlgInterval dlg(doc);
+  dlg.Select(1);
+  const QDateTime start = QDateTime::fromSecsSinceEpoch(doc.m_timeStart);
+  dlg.Begin(1)->setDateTime(start.addSecs(60));
+  dlg.End(1)->setDateTime(start.addSecs(299 + 60));
+  dlg.accept();
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, "Заданный интервал меньше 5 минут.");
+  EXPECT_EQ(doc.m_nIntervalSel, 0);
+  dlg.End(1)->setDateTime(start.addSecs(360));
+  dlg.accept();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(doc.m_nIntervalSel, 1);
+  EXPECT_EQ(doc.m_timeIntervalEnd[1] - doc.m_timeIntervalBeg[1], 300);
   doc.SetModifiedFlag(false);
 }

@@ -1,0 +1,101 @@
+// reportshot: generates and calculates a record, builds its whole report
+// in the report view and writes it out three ways: printed to PDF, saved as
+// the RTF of the "rep" side file, and the view itself as a PNG.
+//
+//   reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended] [--frame]
+//
+// writes OUT_PREFIX.pdf, OUT_PREFIX.rtf and OUT_PREFIX.png; with --frame
+// the PNG shows the whole workstation window on its report tab (the record
+// opened as the program opens it, the report built by its command).
+
+#include <QApplication>
+#include <QPrinter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "tools/viewshot/analysed_record.h"
+#include "workstation/mainwnd/background_worker_threads.h"
+#include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/quorvel_app.h"
+#include "workstation/report/ui/view_report.h"
+#include "workstation/views/view_registry.h"
+
+namespace {
+
+// The workstation on the record, its report built on the report tab.
+int FrameShot(AnalysedRecord& record, const std::string& out) {
+  const std::filesystem::path dir = record.Path().parent_path();
+  setenv("VELMORA_PROFILE", (dir / "profile.ini").c_str(), 1);
+  setenv("VELMORA_HOME", dir.c_str(), 1);
+  record.Doc().OnSaveDocument(record.Path());  // the analysis beside the record
+  ViewRegistry registry;
+  RegisterAnalysisViews(registry);
+  RegisterReportViews(registry);
+  BackgroundThreads workers;
+  CQuorvelApp::Options options;
+  options.workers = &workers;
+  options.slotFolder = dir / "slots";
+  CQuorvelApp app(registry, options);
+  if (!app.InitInstance({record.Path().string()})) return 1;
+  CMainFrame* frame = app.MainFrame();
+  frame->resize(1400, 950);
+  frame->ActivateTab(9);
+  QApplication::processEvents();
+  frame->Router().Execute(ID_BUILD_REPORT);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  frame->grab().save(QString::fromStdString(out + "-frame.png"));
+  frame->Document().SetModifiedFlag(false);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended]\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  AnalysedRecordOptions o;
+  o.synth.minutes = 60;
+  o.synth.seed = 7;
+  bool extended = false, frame = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--minutes" && i + 1 < argc) o.synth.minutes = std::atof(argv[++i]);
+    else if (a == "--seed" && i + 1 < argc) o.synth.seed = static_cast<std::uint32_t>(std::atoi(argv[++i]));
+    else if (a == "--extended") extended = true;
+    else if (a == "--frame") frame = true;
+  }
+  AnalysedRecord record(o);
+  CQuorvelDoc& doc = record.Doc();
+  doc.m_patient.SetName("Иванов Иван Иванович");
+  doc.m_strClinic = "Кардиологический центр";
+  doc.m_strDoctor = "Петрова А. С.";
+  doc.m_nReportCheck[27] = extended ? 1 : 0;
+  if (frame) return FrameShot(record, out);
+
+  CQuorvelView view(doc);
+  view.resize(900, 1000);
+  view.OnBuildReport(false);
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(out + ".pdf"));
+  CQuorvelView::SetupPrinter(printer);
+  const int pages = view.PrintTo(printer);
+
+  const std::string rtf = view.ReportRtf();
+  std::ofstream(out + ".rtf", std::ios::binary).write(rtf.data(), static_cast<std::streamsize>(rtf.size()));
+
+  view.show();
+  QApplication::processEvents();
+  view.grab().save(QString::fromStdString(out + ".png"));
+  std::printf("%d pages, %zu bytes of RTF\n", pages, rtf.size());
+  return 0;
+}

@@ -1,0 +1,12 @@
+# Writes OUT: every DIR/<id>.rtf as the text of template <id>.
+file(GLOB files ${DIR}/*.rtf)
+list(SORT files)
+set(body "// Generated from workstation/report/templates/*.rtf; do not edit.\n#include <string_view>\n#include <utility>\n#include <vector>\n\nnamespace report {\nconst std::vector<std::pair<int, std::string_view>>& TemplateSources() {\n  static const std::vector<std::pair<int, std::string_view>> kSources = {\n")
+foreach(f ${files})
+  get_filename_component(id ${f} NAME_WE)
+  file(READ ${f} text)
+  string(APPEND body "      {${id}, R\"VQTPL(${text})VQTPL\"},\n")
+endforeach()
+string(APPEND body "  };\n  return kSources;\n}\n}  // namespace report\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
