@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / ("probeshot-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   ::setenv("VELMORA_PROFILE", (dir / "profile.ini").c_str(), 1);
-  platform::Profile(dir / "profile.ini").WriteString("VolaLink", volalink::kSimulatedRadioKey, (dir / "m.sock").string());
+  if (!platform::Profile(dir / "profile.ini").WriteString("VolaLink", volalink::kSimulatedRadioKey, (dir / "m.sock").string())) {
+    std::fprintf(stderr, "probeshot: cannot write the profile in %s\n", dir.c_str());
+    return 1;
+  }
   int rc = 1;
   {
     simmonitor::MonitorModel model;

@@ -64,7 +64,7 @@ TEST_F(MonprogWindows, FindAndWriteTheCard) {
 // A blood-pressure monitor: the control waits least between the two start
 // commands (2 s; 7 s for the ECG monitors).
 TEST_F(MonprogWindows, StartMonitoring) {
-  platform::Profile(dir / "profile.ini").WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "VOLA9 n5");
+  ASSERT_TRUE(platform::Profile(dir / "profile.ini").WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "VOLA9 n5"));
   auto responder = Responder();
   MonprogDlg dlg(paths);
   dlg.Initialise();
@@ -78,7 +78,7 @@ TEST_F(MonprogWindows, StartMonitoring) {
 }
 
 TEST_F(MonprogWindows, Qen5ClearsBloodPressureAndDeviceFailuresAreShown) {
-  platform::Profile(dir / "profile.ini").WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "QEN5 n9");
+  ASSERT_TRUE(platform::Profile(dir / "profile.ini").WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "QEN5 n9"));
   model.With([](auto&, auto& f) { f.failed.insert(volalink::cmd::kStartMonitoring); return 0; });
   auto responder = Responder();
   MonprogDlg dlg(paths);

@@ -55,8 +55,8 @@ class MonprogWindows : public ::testing::Test {
     fs::create_directories(dir);
     ::setenv("VELMORA_PROFILE", (dir / "profile.ini").c_str(), 1);
     platform::Profile profile(dir / "profile.ini");
-    profile.WriteString("VolaLink", volalink::kSimulatedRadioKey, (dir / "mon.sock").string());
-    profile.WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "QEN7 n123");
+    ASSERT_TRUE(profile.WriteString("VolaLink", volalink::kSimulatedRadioKey, (dir / "mon.sock").string()));
+    ASSERT_TRUE(profile.WriteString("VolaLink", volalink::kSimulatedRadioNameKey, "QEN7 n123"));
     monitor = std::make_unique<simmonitor::SocketMonitor>(model, (dir / "mon.sock").string());
     ASSERT_TRUE(monitor->Ok());
     paths.patientsFile = dir / "Patients.ini";
