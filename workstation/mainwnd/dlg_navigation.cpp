@@ -15,6 +15,8 @@
 #include "platform/arith.h"
 #include "platform/sync.h"
 #include "workstation/core/doc_messages.h"
+#include "workstation/analysis/trend_hrv.h"
+#include "workstation/bp/calc_bp_statistics.h"
 #include "workstation/core/quorvel_doc.h"
 
 namespace {
@@ -49,14 +51,63 @@ std::vector<MinMaxLine> MinMaxLines(const CQuorvelDoc& doc, int mode) {
       lines.push_back({text, row.command});
     }
   } else if (mode == 1) {
+    // S-T extremes of the trend per lead in microvolts, then the hours with
+    // the most ventricular and supraventricular beats.
+    const CTrendHRV* trend = doc.m_trendHRV.get();
     const char* labels[] = {"ST Ch1 min", "ST Ch2 min", "ST Ch3 min", "ST Ch1 MAX",
                             "ST Ch2 MAX", "ST Ch3 MAX", "ЖЭС MAX",    "НЖЭС MAX"};
     const int commands[] = {33934, 33936, 33938, 33935, 33937, 33939, 33940, 33941};
-    for (int i = 0; i < 8; ++i) lines.push_back({labels[i], commands[i]});
+    const std::int64_t minutes = doc.m_nDuration / 60;
+    for (int i = 0; i < 8; ++i) {
+      if (!trend || !doc.HasRecord()) {
+        lines.push_back({i < 6 ? labels[i] : std::string(labels[i]) + "\t0", commands[i]});
+        continue;
+      }
+      if (i < 6) {
+        const std::size_t lead = static_cast<std::size_t>(i % 3);
+        const bool max = i >= 3;
+        const std::int64_t bin = max ? trend->m_nSTMaxBin[lead] : trend->m_nSTMinBin[lead];
+        const std::int64_t bins = minutes / std::max(1, trend->STMinutes());
+        const SampleIndex pos = bins > 0 ? bin * doc.m_nSamples / bins : 0;
+        std::snprintf(text, sizeof text, "%s\t%d мкВ.\t%s", labels[i],
+                      max ? trend->m_nSTMax[lead] : trend->m_nSTMin[lead], doc.FormatPosDateTime(pos).c_str());
+      } else {
+        const bool ventr = i == 6;
+        const int count = ventr ? trend->m_nMaxVentr : trend->m_nMaxSupra;
+        const std::int64_t bin = ventr ? trend->m_nMaxVentrBin : trend->m_nMaxSupraBin;
+        const std::int64_t bins = minutes / std::max(1, trend->EXMinutes());
+        const SampleIndex pos = bins > 0 ? bin * doc.m_nSamples / bins : 0;
+        if (count > 0)
+          std::snprintf(text, sizeof text, "%s\t%d /ч.   \t%s", labels[i], count, doc.FormatPosDateTime(pos).c_str());
+        else
+          std::snprintf(text, sizeof text, "%s\t0", labels[i]);
+      }
+      lines.push_back({text, commands[i]});
+    }
   } else {
-    for (const char* kind : {"САД", "ДАД", "ПАД", "ИДП"})
-      for (const char* part : {" MAX день", " MAX ночь", " min день", " min ночь"})
-        lines.push_back({std::string(kind) + part, 0});
+    // The day and night extremes of the blood-pressure statistics, each with
+    // its measurement.
+    const BpStatistics* st = doc.m_adStat.get();
+    const char* kinds[] = {"САД", "ДАД", "ПАД", "ИДП"};
+    const char* parts[] = {" MAX день", " MAX ночь", " min день", " min ночь"};
+    for (int k = 0; k < 4; ++k)
+      for (int p = 0; p < 4; ++p) {
+        const std::string label = std::string(kinds[k]) + parts[p];
+        const S_AD* m = nullptr;
+        if (st) {
+          const BpKindStatistics& ks = st->kind[static_cast<std::size_t>(k)];
+          const std::size_t period = static_cast<std::size_t>(p % 2);  // day, night
+          m = p < 2 ? &ks.maxRecord[period] : &ks.minRecord[period];
+          if (m->nSys <= 0 && m->nDia <= 0) m = nullptr;  // no measurement in that period
+        }
+        if (!m) {
+          lines.push_back({label, 0, 0});
+          continue;
+        }
+        std::snprintf(text, sizeof text, "%s\t%d (%d/%d ЧСС %d)\t%s", label.c_str(), BpKindValue(*m, k), m->nSys,
+                      m->nDia, m->nPulse, doc.FormatPosDateTime(m->nTime).c_str());
+        lines.push_back({text, 0, m->nTime});
+      }
   }
   return lines;
 }
@@ -105,8 +156,8 @@ void CDlgMinMax::GoToSelected() {
   if (m_lines[static_cast<std::size_t>(row)].command != 0) {
     if (m_command) m_command(m_lines[static_cast<std::size_t>(row)].command);
   } else {
-    // A line without a measurement goes to the start.
-    m_doc.m_nCurPos = 0;
+    // A blood-pressure line goes to its measurement, one without to the start.
+    m_doc.m_nCurPos = m_lines[static_cast<std::size_t>(row)].pos;
     m_doc.SyncViews();
   }
 }

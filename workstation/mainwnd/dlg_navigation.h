@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include "workstation/core/units.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,10 +21,12 @@ class QPushButton;
 class QRadioButton;
 
 // The lines of mode 0 (rate and R-R) and mode 1 (S-T and ectopy) with the
-// command each line sends.
+// command each line sends; the lines of mode 2 (blood pressure) with the
+// position of their measurement (0 when the line has none).
 struct MinMaxLine {
   std::string text;
   int command = 0;
+  SampleIndex pos = 0;
 };
 std::vector<MinMaxLine> MinMaxLines(const CQuorvelDoc& doc, int mode);
 

@@ -11,10 +11,12 @@
 #include "platform/inifile.h"
 #include "platform/oletime.h"
 #include "workstation/analysis/trend_hrv.h"
+#include "workstation/bp/calc_bp_statistics.h"
 #include "workstation/core/lead_names.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/analiz_sheet_model.h"
 #include "workstation/mainwnd/correct_rr_model.h"
+#include "workstation/mainwnd/dlg_navigation.h"
 #include "workstation/mainwnd/dlg_palette.h"
 #include "workstation/mainwnd/dlg_patients_list.h"
 #include "workstation/mainwnd/frame_command_rules.h"
@@ -379,6 +381,29 @@ TEST(CorrectRR, HistogramAndWalk) {
   EXPECT_EQ(m.VisitedNotGood(beats), (std::vector<std::size_t>{0, 2}));
   ASSERT_TRUE(m.Previous(beats));
   EXPECT_EQ(m.currentValue, 800);
+}
+
+// The min/max window's blood-pressure lines carry the value, the reading
+// and the measurement's own position; a period without one is the bare label.
+TEST(MinMax, BloodPressureAndEctopyLines) {
+  Doc d;
+  d.doc.m_timeStart = Local(2024, 3, 12, 7, 0);
+  auto st = std::make_shared<BpStatistics>();
+  S_AD& m = st->kind[BpStatistics::kSys].maxRecord[0];
+  m.nTime = 400 * 3600;  // 08:00
+  m.nSys = 152, m.nDia = 91, m.nPulse = 74;
+  d.doc.m_adStat = st;
+  const std::vector<MinMaxLine> bp = MinMaxLines(d.doc, 2);
+  ASSERT_EQ(bp.size(), 16u);
+  EXPECT_EQ(bp[0].text.rfind("САД MAX день\t152 (152/91 ЧСС 74)\t08:00", 0), 0u) << bp[0].text;
+  EXPECT_EQ(bp[0].pos, 400 * 3600);
+  EXPECT_EQ(bp[1].text, "САД MAX ночь");
+  EXPECT_EQ(bp[1].pos, 0);
+
+  const std::vector<MinMaxLine> ex = MinMaxLines(d.doc, 1);  // no trend yet
+  ASSERT_EQ(ex.size(), 8u);
+  EXPECT_EQ(ex[6].text, "ЖЭС MAX\t0");
+  EXPECT_EQ(ex[6].command, 33940);
 }
 
 // ---- patients on monitoring ------------------------------------------------------------------
