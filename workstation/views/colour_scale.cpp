@@ -104,6 +104,6 @@ PaletteTable LoadPaletteTable(const platform::Profile* profile) {
   return table;
 }
 
-void SavePaletteTable(platform::Profile* profile, const PaletteTable& table) {
-  if (profile) profile->WriteBinary("Settings", "ColorSetZebra", table.data(), sizeof table);
+bool SavePaletteTable(platform::Profile* profile, const PaletteTable& table) {
+  return profile && profile->WriteBinary("Settings", "ColorSetZebra", table.data(), sizeof table);
 }
