@@ -15,6 +15,7 @@
 #include "volalink/interface_irda.h"
 #include "volalink/interface_rs232.h"
 #include "volalink/interface_spi.h"
+#include "volalink/simulated_radio.h"
 #include "volalink/volalink_methods.h"
 
 namespace volalink {
@@ -75,7 +76,13 @@ void CVolaLink::Worker::Run() {
 
 CVolaLink::CVolaLink(platform::dispatch::Poster poster, Options options)
     : m_post(std::move(poster)), m_options(std::move(options)) {
-  if (!m_options.radio) m_options.radio = [] { return MakeBlueZRadio(); };
+  if (!m_options.radio) {
+    // BlueZ, unless the profile puts a simulated monitor behind "bluetooth".
+    m_options.radio = [] {
+      auto simulated = SimulatedRadioFromProfile(platform::Profile(platform::Profile::DefaultPath()));
+      return simulated ? std::move(simulated) : MakeBlueZRadio();
+    };
+  }
   if (m_options.serialSettings.empty()) m_options.serialSettings = kComSettings;
   m_pin = BluetoothPinSetting(platform::Profile(platform::Profile::DefaultPath()));
   m_events->owner = this;

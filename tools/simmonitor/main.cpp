@@ -5,6 +5,7 @@
 //
 //   simmonitor [--baud N] [--day BYTES] [--name TEXT] [--drop N] [--corrupt N]
 //              [--delay MS] [--split N] [--unsupported HEX] [--failed HEX]
+//              [--socket PATH]   (a Unix socket instead of a pseudo-terminal)
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   simmonitor::MonitorModel model;
   int baud = 0;
+  std::string socketPath;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     }
     if (a == "--baud") baud = num();
     else if (a == "--day") model.With([&](auto& s, auto&) { simmonitor::FillDay(s, std::size_t(num())); return 0; });
+    else if (a == "--socket") socketPath = v;
     else if (a == "--name") model.With([&](auto& s, auto&) { s.deviceName = v; return 0; });
     else if (a == "--drop") model.With([&](auto&, auto& f) { f.drop = num(); return 0; });
     else if (a == "--corrupt") model.With([&](auto&, auto& f) { f.corrupt = num(); return 0; });
@@ -44,10 +47,24 @@ int main(int argc, char** argv) {
     else if (a == "--failed") model.With([&](auto&, auto& f) { f.failed.insert(hex()); return 0; });
     else {
       std::fprintf(stderr, "usage: simmonitor [--baud N] [--day BYTES] [--name TEXT] [--drop N] [--corrupt N]\n"
-                           "                  [--delay MS] [--split N] [--unsupported HEX] [--failed HEX]\n");
+                           "                  [--delay MS] [--split N] [--unsupported HEX] [--failed HEX]\n"
+                           "                  [--socket PATH]\n");
       return a == "--help" ? 0 : 2;
     }
     ++i;
+  }
+  if (!socketPath.empty()) {
+    // Reached as the Bluetooth stream of the control's simulated radio.
+    simmonitor::SocketMonitor monitor(model, socketPath, baud);
+    if (!monitor.Ok()) {
+      std::perror("simmonitor: socket");
+      return 1;
+    }
+    std::printf("%s\n", monitor.Path().c_str());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stop, &signal);
+    return 0;
   }
   simmonitor::PtyMonitor monitor(model, baud);
   if (!monitor.Ok()) {

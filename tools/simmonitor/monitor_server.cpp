@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "volalink/device_packet.h"
 
@@ -39,7 +42,9 @@ void MonitorServer::WritePaced(const std::uint8_t* data, std::size_t size) {
                                    std::chrono::duration<double>(double(sent) * byteSeconds));
       std::this_thread::sleep_until(due);
     }
-    const ssize_t w = ::write(m_fd, data + sent, n);
+    // A socket whose peer has gone must not raise SIGPIPE in the host.
+    ssize_t w = ::send(m_fd, data + sent, n, MSG_NOSIGNAL);
+    if (w < 0 && errno == ENOTSOCK) w = ::write(m_fd, data + sent, n);
     if (w < 0) {
       if (errno == EAGAIN || errno == EINTR) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -146,6 +151,47 @@ PtyMonitor::~PtyMonitor() {
   m_server.reset();
   if (m_slave >= 0) ::close(m_slave);
   if (m_master >= 0) ::close(m_master);
+}
+
+SocketMonitor::SocketMonitor(MonitorModel& model, std::string path, int baud)
+    : m_model(model), m_path(std::move(path)), m_baud(baud) {
+  sockaddr_un addr{};
+  if (m_path.empty() || m_path.size() >= sizeof addr.sun_path) return;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, m_path.c_str(), m_path.size());
+  ::unlink(m_path.c_str());
+  m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (m_listen < 0) return;
+  if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listen, 4) != 0) {
+    ::close(m_listen);
+    m_listen = -1;
+    return;
+  }
+  m_thread = std::thread([this] { Accept(); });
+}
+
+SocketMonitor::~SocketMonitor() {
+  m_stop = true;
+  if (m_thread.joinable()) m_thread.join();
+  m_server.reset();
+  if (m_client >= 0) ::close(m_client);
+  if (m_listen >= 0) {
+    ::close(m_listen);
+    ::unlink(m_path.c_str());
+  }
+}
+
+void SocketMonitor::Accept() {
+  while (!m_stop) {
+    pollfd p{m_listen, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    m_server.reset();
+    if (m_client >= 0) ::close(m_client);
+    m_client = fd;
+    m_server = std::make_unique<MonitorServer>(m_model, m_client, m_baud);
+  }
 }
 
 }  // namespace simmonitor

@@ -61,4 +61,29 @@ class PtyMonitor {
   std::unique_ptr<MonitorServer> m_server;
 };
 
+// A simulated monitor on a Unix stream socket, for hosts that reach it as a
+// Bluetooth RFCOMM stream (the control's simulated radio). Each new
+// connection replaces the one before.
+class SocketMonitor {
+ public:
+  SocketMonitor(MonitorModel& model, std::string path, int baud = 0);
+  ~SocketMonitor();
+  SocketMonitor(const SocketMonitor&) = delete;
+  SocketMonitor& operator=(const SocketMonitor&) = delete;
+
+  bool Ok() const { return m_listen >= 0; }
+  const std::string& Path() const { return m_path; }
+
+ private:
+  void Accept();
+  MonitorModel& m_model;
+  std::string m_path;
+  int m_baud;
+  int m_listen = -1;
+  int m_client = -1;
+  std::atomic<bool> m_stop{false};
+  std::unique_ptr<MonitorServer> m_server;
+  std::thread m_thread;
+};
+
 }  // namespace simmonitor
