@@ -104,7 +104,6 @@ PaletteTable LoadPaletteTable(const platform::Profile* profile) {
   return table;
 }
 
-void SavePaletteTable(platform::Profile* profile, const PaletteTable& table) {
-  // A profile that cannot be written gives the defaults at the next start.
-  if (profile) static_cast<void>(profile->WriteBinary("Settings", "ColorSetZebra", table.data(), sizeof table));
+bool SavePaletteTable(platform::Profile* profile, const PaletteTable& table) {
+  return profile && profile->WriteBinary("Settings", "ColorSetZebra", table.data(), sizeof table);
 }

@@ -47,7 +47,8 @@ PaletteTable DefaultPaletteTable();
 // The live table as the profile keeps it ("Settings"/"ColorSetZebra"):
 // taken only when the value is exactly 1280 bytes, else the defaults.
 PaletteTable LoadPaletteTable(const platform::Profile* profile);
-void SavePaletteTable(platform::Profile* profile, const PaletteTable& table);
+// false when there is no profile or it cannot be written.
+bool SavePaletteTable(platform::Profile* profile, const PaletteTable& table);
 
 // The colour-set file: nullopt when it does not start with "ColorSet" or
 // holds fewer than 1280 bytes after it.

@@ -45,7 +45,9 @@ CViewZebraH::CViewZebraH(CQuorvelDoc* doc, QWidget* parent) : CViewBase00(doc, p
 }
 
 CViewZebraH::~CViewZebraH() {
-  if (m_pDoc) SavePaletteTable(m_pDoc->ProfileStore(), m_model.m_palettes);
+  // At program end there is no one left to tell of a failed write; the
+  // table the profile holds stays as it was.
+  if (m_pDoc) (void)SavePaletteTable(m_pDoc->ProfileStore(), m_model.m_palettes);
   if (m_bRegistered && m_pDoc) m_pDoc->RemoveView(this);
 }
 

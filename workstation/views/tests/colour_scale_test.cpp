@@ -90,7 +90,7 @@ TEST(ColourScale, ProfileValueMustBeTheWholeTable) {
   PaletteTable edited = DefaultPaletteTable();
   edited[3].nFullScale = 321;
   edited[20].nReserved = 9;
-  SavePaletteTable(&profile, edited);
+  ASSERT_TRUE(SavePaletteTable(&profile, edited));
   EXPECT_EQ(profile.GetBinary("Settings", "ColorSetZebra")->size(), 1280u);
   EXPECT_EQ(LoadPaletteTable(&profile), edited);
   EXPECT_EQ(LoadPaletteTable(nullptr), DefaultPaletteTable());
