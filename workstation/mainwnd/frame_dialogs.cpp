@@ -33,6 +33,7 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_lenta.h"
 
@@ -120,6 +121,32 @@ FrameDialogs::FrameDialogs(CMainFrame& frame) : m_frame(frame) {
                                          Qen7Edition() ? "Расположение электродов" : "Расположение электродов мужчина",
                                          false);
   m_pDlgElectrodesAlt = MakeElectrodeWindow(&frame, "", true);
+  readStudyWizard = [this] { RunReadStudyWizard(); };
+}
+
+void FrameDialogs::RunReadStudyWizard() {
+  CMainFrame& f = m_frame;
+  ReadStudyContext ctx;
+  ctx.link = f.Link().antenna.get();
+  ctx.devices = &f.m_devices;
+  ctx.curSel = &f.m_nCurSel;
+  ctx.programFolder = f.m_services.programFolder;
+  ctx.folder = f.m_strFolderWrite;
+  ctx.doc = &f.Document();
+  ctx.prompt = &f.m_prompt;
+  ctx.open = [&f](const fs::path& record) {
+    if (!f.m_services.openDocument || !f.m_services.openDocument(record)) return false;
+    platform::WindowMessage m;
+    m.code = UWM_FRAME_NOTIFY;
+    m.wParam = kNotifyRecordRead;
+    f.Post(std::move(m));
+    return true;
+  };
+  ReadStudyWizard wizard(std::move(ctx), &f);
+  if (wizardHook) wizardHook(&wizard);
+  ++f.m_bReading;
+  wizard.exec();
+  --f.m_bReading;
 }
 
 FrameDialogs::~FrameDialogs() {

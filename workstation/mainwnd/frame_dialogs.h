@@ -33,6 +33,8 @@ class FrameDialogs {
   // The wizards of the recorder link (the new-study and read-study sheets,
   // the monitor-file import); unset until that module provides them.
   std::function<void()> newStudyWizard, readStudyWizard, importMonitorFiles;
+  // Tests: called with each recorder wizard just before it runs.
+  std::function<void(QDialog*)> wizardHook;
 
   // Runs an external program of the program folder and waits for it (the
   // interface stays responsive). nullopt when it is missing or could not
@@ -63,6 +65,7 @@ class FrameDialogs {
   bool OfferTapeload();
   void OnNewStudy();
   void OnReadStudy();
+  void RunReadStudyWizard();
   void ForwardToView(QWidget* view, int id);
 
   CMainFrame& m_frame;
