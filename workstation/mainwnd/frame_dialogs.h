@@ -42,6 +42,8 @@ class FrameDialogs {
   std::optional<int> RunProgram(std::string_view name, std::string_view missingText);
   void RunMonprog();
   void RunTapeload();
+  // Opens a record just read or converted and tells the frame; true when it opened.
+  bool OpenReadRecord(const std::filesystem::path& record);
 
   // Lead display switches of the full-disclosure pane (commands 32886..32888).
   std::array<int, 3> m_listLeads{1, 1, 1};
@@ -66,6 +68,7 @@ class FrameDialogs {
   void OnNewStudy();
   void OnReadStudy();
   void RunReadStudyWizard();
+  void RunMonitorImport();
   void ForwardToView(QWidget* view, int id);
 
   CMainFrame& m_frame;

@@ -10,10 +10,14 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <fstream>
+
+#include <QListWidget>
 
 #include "platform/gui/message_box.h"
 #include "tools/simrecorder/sim_demo.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/mainwnd/dlg_read_qen7.h"
 #include "workstation/mainwnd/frame_dialogs.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/read_study_wizard.h"
@@ -92,6 +96,42 @@ TEST(ReadStudyWizard, ReadsTheSimulatedRecorderIntoANewRecord) {
   EXPECT_NE(f.Document().PathName().filename().string().find("_Петрова.kx7"), std::string::npos);
   EXPECT_TRUE(asked.empty()) << asked.front();
   ::unsetenv("VELMORA_SIMRECORDER");
+}
+
+TEST(ReadStudyWizard, MonitorFileImportConvertsAndOpens) {
+  std::vector<std::string> asked;
+  gui::ScopedMessageResponder responder{[&](const gui::MessageRequest& r) {
+    asked.push_back(r.text);
+    return gui::MessageResult::Ok;
+  }};
+  Sandbox box;
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  const fs::path made = box.Path() / "made.kx7";
+  WriteSynthRecord(made, 1.0, 3);
+  // A stand-in converter that writes the record named by its second argument.
+  const fs::path recconv = box.Path() / "recconv";
+  std::ofstream(recconv) << "#!/bin/sh\ncp '" << made.string() << "' \"$2\"\n";
+  fs::permissions(recconv, fs::perms::owner_all);
+  const fs::path search = box.Path() / "in", target = box.Path() / "new";
+  fs::create_directories(search), fs::create_directories(target);
+  std::ofstream(search / "Abc-D.ecg") << "x";
+  std::vector<fs::path> opened;
+  CDlgReadQen7 dlg(recconv, search, target, f.Prompt(), &f);
+  dlg.open = [&](const fs::path& p) { opened.push_back(p); return f.Dialogs().OpenReadRecord(p); };
+  ASSERT_EQ(dlg.Files()->count(), 1);
+  EXPECT_TRUE(dlg.Name()->text().endsWith("_Abc"));
+  dlg.Name()->setText("../evil");
+  dlg.OnRead();
+  EXPECT_TRUE(opened.empty());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("недопустимые"), std::string::npos);
+  dlg.Name()->setText("rec");
+  dlg.OnRead();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], target / "rec.kx7");
+  EXPECT_TRUE(f.Document().HasRecord());
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 }  // namespace
