@@ -1,4 +1,5 @@
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_list.h"
 #include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_registry.h"
 #include "workstation/views/view_time.h"
@@ -6,6 +7,11 @@
 void RegisterAnalysisViews(ViewRegistry& registry) {
   registry.Register("CViewLenta", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewLenta(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewList", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewList(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });
