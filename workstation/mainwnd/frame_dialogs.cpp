@@ -147,7 +147,7 @@ void FrameDialogs::RunMonitorImport() {
                    f.m_prompt, &f);
   dlg.open = [this](const fs::path& record) { return OpenReadRecord(record); };
   dlg.searchFolderChanged = [&profile](const fs::path& folder) {
-    profile.WriteString("Settings", "QEN7FolderRead", folder.string());
+    static_cast<void>(profile.WriteString("Settings", "QEN7FolderRead", folder.string()));
   };
   if (wizardHook) wizardHook(&dlg);
   dlg.exec();

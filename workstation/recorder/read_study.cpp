@@ -160,7 +160,7 @@ std::string ReadStudyController::StartEcgRead(const BtDevice& device, const fs::
   if (std::string e = CheckTarget(folder, fileName); !e.empty()) return e;
   std::error_code ec;
   const fs::space_info space = fs::space(folder, ec);
-  if (!ec && space.available / (1024 * 1024) < 300)
+  if (!ec && space.available / (1024 * 1024) < minFreeMb)
     return "На диске для новых записей, мало своболного места.Чтение не вожможно.";
   fs::path record = folder / fileName;
   record.replace_extension(".kx7");

@@ -62,6 +62,8 @@ class ReadStudyController {
   // finished recording.
   bool CanRead() const { return m_info.infoRead && !m_info.running && !m_info.cleared; }
   const ReadStudyInfo& Info() const { return m_info; }
+  // The free space the folder for new records must have for an ECG read.
+  std::uintmax_t minFreeMb = 300;
 
   // "%d_%m_%Y_<surname>.kx7" of `day`; the surname is the trimmed name cut
   // at the first blank, '-' or '.' standing after the first position.

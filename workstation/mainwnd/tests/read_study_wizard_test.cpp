@@ -66,6 +66,7 @@ TEST(ReadStudyWizard, ReadsTheSimulatedRecorderIntoANewRecord) {
   f.Dialogs().wizardHook = [&](QDialog* dlg) {
     auto* w = qobject_cast<ReadStudyWizard*>(dlg);
     ASSERT_NE(w, nullptr);
+    w->Controller().minFreeMb = 0;  // whatever the test machine has free
     QTimer::singleShot(0, w, [&, w] {
       EXPECT_EQ(w->currentId(), ReadStudyWizard::kDevice);
       EXPECT_TRUE(w->currentPage()->isComplete());

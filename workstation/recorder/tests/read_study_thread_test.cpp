@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "platform/fileio.h"
@@ -102,6 +103,7 @@ TEST(ReadStudyThread, ReadsTheRecordAndOpensIt) {
   recfix::TempFolder dir;
   s.recorder.state.ecgImage = Memory().image;
   ReadStudyController c(s.link, dir.Path());
+  c.minFreeMb = 0;  // whatever the test machine has free
   ASSERT_EQ(c.DeviceInfo(s.Device(), false, nullptr), "");
   ASSERT_EQ(c.StartEcgRead(s.Device(), dir.Path(), "14_03_2024_Petrova.kx7"), "");
   EXPECT_EQ(c.StartEcgRead(s.Device(), dir.Path(), "other.kx7").empty(), false);  // one read at a time
@@ -128,6 +130,9 @@ TEST(ReadStudyThread, AReadThatEndsEarlySaysSo) {
   s.recorder.state.ecgImage = Memory().image;
   s.recorder.faults.silentFromChunk = 1;
   ReadStudyController c(s.link, dir.Path());
+  c.minFreeMb = std::numeric_limits<std::uintmax_t>::max();  // no disk has that much
+  EXPECT_NE(c.StartEcgRead(s.Device(), dir.Path(), "r.kx7").find("мало своболного места"), std::string::npos);
+  c.minFreeMb = 0;
   ASSERT_EQ(c.StartEcgRead(s.Device(), dir.Path(), "r.kx7"), "");
   const auto end = RunToEnd(c);
   ASSERT_TRUE(end);
