@@ -247,29 +247,22 @@ void ReadStudyWizard::SetReading(bool reading) {
   }
 }
 
-void ReadStudyWizard::OnReadBp() {
-  BtDevice d;
-  if (!StartChecks() || !SelectedDevice(d)) return;
-  if (m_ctx.doc && !m_ctx.doc->SaveModified()) return;
-  const std::string error = m_controller->StartBpRead(d, m_ctx.folder, m_pFile->text().toStdString());
-  if (!error.empty()) {
-    if (m_ctx.prompt) m_ctx.prompt->MessageBox(error, kCaption, MsgButtons::Ok, MsgIcon::Error);
-    return;
-  }
-  SetReading(true);
-}
+void ReadStudyWizard::OnReadBp() { StartRead(false); }
+void ReadStudyWizard::OnReadEcg() { StartRead(true); }
 
-void ReadStudyWizard::OnReadEcg() {
+void ReadStudyWizard::StartRead(bool ecg) {
   BtDevice d;
   if (!StartChecks() || !SelectedDevice(d)) return;
   if (m_ctx.doc && !m_ctx.doc->SaveModified()) return;
-  const std::string error = m_controller->StartEcgRead(d, m_ctx.folder, m_pFile->text().toStdString());
+  const std::string file = m_pFile->text().toStdString();
+  const std::string error =
+      ecg ? m_controller->StartEcgRead(d, m_ctx.folder, file) : m_controller->StartBpRead(d, m_ctx.folder, file);
   if (!error.empty()) {
     if (m_ctx.prompt) m_ctx.prompt->MessageBox(error, kCaption, MsgButtons::Ok, MsgIcon::Error);
     return;
   }
   // The new record takes the night period read from the recorder.
-  if (m_ctx.doc && HasBpModule(d)) m_ctx.doc->m_bNightFromRecorder = 1;
+  if (ecg && m_ctx.doc && HasBpModule(d)) m_ctx.doc->m_bNightFromRecorder = 1;
   SetReading(true);
 }
 

@@ -64,6 +64,7 @@ class ReadStudyWizard : public QWizard {
   void SetReading(bool reading);
   void Tick();
   bool StartChecks();
+  void StartRead(bool ecg);
 
   ReadStudyContext m_ctx;
   std::unique_ptr<ReadStudyController> m_controller;
