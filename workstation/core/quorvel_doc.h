@@ -137,6 +137,9 @@ class CQuorvelDoc {
   std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
   SharedLocks& Locks() { return *m_services.locks; }
   IUserPrompt* Prompt() const { return m_services.prompt; }
+  // The profile the document was given (nullptr: none).
+  platform::Profile* ProfileStore() const { return m_services.profile; }
+  IDocumentFrame* Frame() const { return m_services.frame; }
 
   // --- Open, save, close.
   bool OnOpenDocument(const std::filesystem::path& path);

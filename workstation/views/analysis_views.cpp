@@ -3,6 +3,8 @@
 #include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_registry.h"
 #include "workstation/views/view_time.h"
+#include "workstation/views/view_zebra.h"
+#include "workstation/views/view_zebra_hrv.h"
 
 void RegisterAnalysisViews(ViewRegistry& registry) {
   registry.Register("CViewLenta", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
@@ -22,6 +24,16 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewQRSIno", [](CQuorvelDoc&, QWidget* parent) -> QWidget* {
     auto* view = new CViewQRSIno(parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewZebra2", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewZebra2(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewZebraH", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewZebraH(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });
