@@ -27,6 +27,7 @@
 #include "workstation/mainwnd/dlg_navigation.h"
 #include "workstation/mainwnd/dlg_palette.h"
 #include "workstation/mainwnd/dlg_patients_list.h"
+#include "workstation/mainwnd/dlg_read_qen7.h"
 #include "workstation/mainwnd/dlg_select_folder.h"
 #include "workstation/mainwnd/dlg_settings.h"
 #include "workstation/mainwnd/frame_command_rules.h"
@@ -34,6 +35,7 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_lenta.h"
 
@@ -121,6 +123,52 @@ FrameDialogs::FrameDialogs(CMainFrame& frame) : m_frame(frame) {
                                          Qen7Edition() ? "Расположение электродов" : "Расположение электродов мужчина",
                                          false);
   m_pDlgElectrodesAlt = MakeElectrodeWindow(&frame, "", true);
+  readStudyWizard = [this] { RunReadStudyWizard(); };
+  importMonitorFiles = [this] { RunMonitorImport(); };
+}
+
+bool FrameDialogs::OpenReadRecord(const fs::path& record) {
+  CMainFrame& f = m_frame;
+  if (!f.m_services.openDocument || !f.m_services.openDocument(record)) return false;
+  platform::WindowMessage m;
+  m.code = UWM_FRAME_NOTIFY;
+  m.wParam = kNotifyRecordRead;
+  f.Post(std::move(m));
+  return true;
+}
+
+void FrameDialogs::RunMonitorImport() {
+  CMainFrame& f = m_frame;
+  platform::Profile& profile = *f.m_services.profile;
+  const std::optional<fs::path> recconv = FindProgram(f.m_services.programFolder, "recconv");
+  if (!recconv) return;
+  std::string search = profile.GetString("Settings", "QEN7FolderRead", "");
+  CDlgReadQen7 dlg(*recconv, search.empty() ? f.m_services.programFolder : fs::path(search), f.m_strFolderWrite,
+                   f.m_prompt, &f);
+  dlg.open = [this](const fs::path& record) { return OpenReadRecord(record); };
+  dlg.searchFolderChanged = [&profile](const fs::path& folder) {
+    static_cast<void>(profile.WriteString("Settings", "QEN7FolderRead", folder.string()));
+  };
+  if (wizardHook) wizardHook(&dlg);
+  dlg.exec();
+}
+
+void FrameDialogs::RunReadStudyWizard() {
+  CMainFrame& f = m_frame;
+  ReadStudyContext ctx;
+  ctx.link = f.Link().antenna.get();
+  ctx.devices = &f.m_devices;
+  ctx.curSel = &f.m_nCurSel;
+  ctx.programFolder = f.m_services.programFolder;
+  ctx.folder = f.m_strFolderWrite;
+  ctx.doc = &f.Document();
+  ctx.prompt = &f.m_prompt;
+  ctx.open = [this](const fs::path& record) { return OpenReadRecord(record); };
+  ReadStudyWizard wizard(std::move(ctx), &f);
+  if (wizardHook) wizardHook(&wizard);
+  ++f.m_bReading;
+  wizard.exec();
+  --f.m_bReading;
 }
 
 FrameDialogs::~FrameDialogs() {

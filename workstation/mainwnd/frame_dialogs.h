@@ -33,6 +33,8 @@ class FrameDialogs {
   // The wizards of the recorder link (the new-study and read-study sheets,
   // the monitor-file import); unset until that module provides them.
   std::function<void()> newStudyWizard, readStudyWizard, importMonitorFiles;
+  // Tests: called with each recorder wizard just before it runs.
+  std::function<void(QDialog*)> wizardHook;
 
   // Runs an external program of the program folder and waits for it (the
   // interface stays responsive). nullopt when it is missing or could not
@@ -40,6 +42,8 @@ class FrameDialogs {
   std::optional<int> RunProgram(std::string_view name, std::string_view missingText);
   void RunMonprog();
   void RunTapeload();
+  // Opens a record just read or converted and tells the frame; true when it opened.
+  bool OpenReadRecord(const std::filesystem::path& record);
 
   // Lead display switches of the full-disclosure pane (commands 32886..32888).
   std::array<int, 3> m_listLeads{1, 1, 1};
@@ -64,6 +68,8 @@ class FrameDialogs {
   bool OfferTapeload();
   void OnNewStudy();
   void OnReadStudy();
+  void RunReadStudyWizard();
+  void RunMonitorImport();
   void ForwardToView(QWidget* view, int id);
 
   CMainFrame& m_frame;
