@@ -27,7 +27,7 @@ std::vector<QrsBeatRecord> DayOfBeats() {
                       20 * std::sin(2 * std::numbers::pi * 0.25 * t / 1000) + jitter(rng);
     b.nRR = static_cast<std::int32_t>(rr);
     b.nClass = (beats.size() % 97 == 0) ? BeatClass::Ventricular : BeatClass::Normal;
-    pos += b.nRR * 2 / 5;
+    pos += MsToFrames(b.nRR);
     b.nPos = static_cast<std::int32_t>(pos);
     beats.push_back(b);
     t += b.nRR;

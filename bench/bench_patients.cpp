@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -22,7 +23,7 @@ void BM_FindLastOf50000(benchmark::State& state) {
   for (unsigned n = 1; n <= kCount; ++n)
     text += "[" + std::to_string(n) + "]\r\nPatientName=Patient " + std::to_string(n) +
             "\r\nPatientHeight=170\r\nPatientWeight=70\r\nPatientSex=1\r\n";
-  platform::WriteFileAtomic(file, text);
+  if (!platform::WriteFileAtomic(file, text)) std::abort();
   OurFIO found;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FindPatientInIni(file, "Patient 50000", 0.0, &found));

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -59,7 +60,7 @@ const fs::path& MonitorFile() {
         out[3 * i + 2] = std::int16_t(300 * s);
       }
     };
-    ecgfile::WriteEcgFile(p, kFrames, source, {2024, 1, 10, 9, 0, 0}, card, opt);
+    if (!ecgfile::WriteEcgFile(p, kFrames, source, {2024, 1, 10, 9, 0, 0}, card, opt)) std::abort();
     return p;
   }();
   return path;

@@ -30,7 +30,7 @@ struct DayRecord {
     while (pos < d.m_nSamples - 400) {
       QrsBeatRecord b;
       b.nRR = 860 + jitter(rng);
-      pos += b.nRR * 2 / 5;
+      pos += MsToFrames(b.nRR);
       b.nPos = static_cast<std::int32_t>(pos);
       b.nHR = 60000 / b.nRR;
       b.nClass = d.m_listQRS.size() % 61 == 0 ? BeatClass::Ventricular : BeatClass::Normal;

@@ -41,7 +41,7 @@ void BM_ReadArchive(benchmark::State& state) {
     return 0;
   });
   simmonitor::PtyMonitor monitor(model, kBaud);
-  platform::Profile(profile).WriteString("VolaLink", "COM3", monitor.SlavePath());
+  if (!platform::Profile(profile).WriteString("VolaLink", "COM3", monitor.SlavePath())) std::abort();
   volalink::CVolaLink::Options options;
   options.serialSettings = "baud=115200 parity=n data=8 stop=1 to=on xon=off odsr=off octs=off  dtr=off rts=on idsr=off";
   options.serialGapMs = gapMs;

@@ -2,6 +2,9 @@
 
 add_library(velmora_options INTERFACE)
 target_compile_options(velmora_options INTERFACE -Wall -Wextra)
+# Every Qt connection names a context object, so that no slot outlives what
+# it points to.
+target_compile_definitions(velmora_options INTERFACE QT_NO_CONTEXTLESS_CONNECT)
 if(VELMORA_WARNINGS_AS_ERRORS)
   target_compile_options(velmora_options INTERFACE -Werror)
 endif()
@@ -86,8 +89,14 @@ endfunction()
 # velmora_test_folder(prefix [DEPS ...])
 # One test executable per tests/*_test.cpp of the calling folder, named
 # <prefix>_<file>, so that a module's test files build and fail apart.
-# Other files in tests/ (fixtures, helpers) are compiled into every one.
+# Other files in tests/ (fixtures, helpers) are compiled once, into the
+# object library <prefix>_test_support, and linked into every one (as
+# objects, so that what the linker would not pull from an archive, such as
+# a sanitizer's suppression hook, is kept).
 function(velmora_test_folder prefix)
+  if(NOT VELMORA_BUILD_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   file(GLOB all_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -95,9 +104,17 @@ function(velmora_test_folder prefix)
   if(test_files)
     list(REMOVE_ITEM support_files ${test_files})
   endif()
+  set(support_target)
+  if(support_files)
+    set(support_target ${prefix}_test_support)
+    add_library(${support_target} OBJECT ${support_files})
+    target_link_libraries(${support_target} PUBLIC velmora_options ${ARG_DEPS} GTest::gtest)
+    target_compile_definitions(${support_target} PRIVATE
+      VELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  endif()
   foreach(test_file ${test_files})
     get_filename_component(stem ${test_file} NAME_WE)
-    velmora_test(${prefix}_${stem} SOURCES ${test_file} ${support_files} DEPS ${ARG_DEPS})
+    velmora_test(${prefix}_${stem} SOURCES ${test_file} DEPS ${ARG_DEPS} ${support_target})
   endforeach()
 endfunction()
 

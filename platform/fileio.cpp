@@ -22,18 +22,6 @@ bool Fail(std::error_code* ec, int err) {
   return false;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::error_code* ec) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Fail(ec, errno);
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
@@ -109,6 +97,21 @@ class FileErrorCategoryImpl : public std::error_category {
 };
 
 }  // namespace
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, std::optional<std::int64_t> offset, std::error_code* ec) {
+  const std::uint8_t* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = offset ? ::pwrite(fd, data, size, static_cast<off_t>(*offset)) : ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(ec, errno);
+    if (n == 0) return Fail(ec, EIO);
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    if (offset) *offset += n;
+  }
+  return true;
+}
 
 const std::error_category& FileErrorCategory() {
   static const FileErrorCategoryImpl category;
@@ -206,7 +209,7 @@ bool AtomicFileWriter::Open(std::error_code* ec) {
 
 bool AtomicFileWriter::Write(std::span<const std::uint8_t> bytes, std::error_code* ec) {
   if (m_fd < 0) return Fail(ec, EBADF);
-  return WriteAll(m_fd, bytes.data(), bytes.size(), ec);
+  return WriteAll(m_fd, bytes, std::nullopt, ec);
 }
 
 bool AtomicFileWriter::Write(std::string_view bytes, std::error_code* ec) {

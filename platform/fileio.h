@@ -28,10 +28,17 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
                                                        std::error_code* ec = nullptr,
                                                        std::uint64_t maxBytes = kDefaultMaxReadBytes);
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+[[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      std::error_code* ec = nullptr);
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+[[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::error_code* ec = nullptr);
+
+// Writes all of `bytes` to the open file `fd`: at byte `offset` when one is
+// given (the file position stays), else at the file position. Retries
+// after a signal and after a short write; a write that takes nothing fails
+// with EIO.
+[[nodiscard]] bool WriteAll(int fd, std::span<const std::uint8_t> bytes,
+                            std::optional<std::int64_t> offset = std::nullopt, std::error_code* ec = nullptr);
 
 // A temporary file beside `target` that becomes `target` on Commit() and is
 // removed otherwise (for writers that produce a file piece by piece). While
@@ -49,8 +56,8 @@ class AtomicFileWriter {
   bool Open(std::error_code* ec = nullptr);
   int Fd() const { return m_fd; }
   const std::filesystem::path& TempPath() const { return m_temp; }
-  bool Write(std::span<const std::uint8_t> bytes, std::error_code* ec = nullptr);
-  bool Write(std::string_view bytes, std::error_code* ec = nullptr);
+  [[nodiscard]] bool Write(std::span<const std::uint8_t> bytes, std::error_code* ec = nullptr);
+  [[nodiscard]] bool Write(std::string_view bytes, std::error_code* ec = nullptr);
   // fsync, close and rename over the target.
   bool Commit(std::error_code* ec = nullptr);
 

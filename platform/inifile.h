@@ -47,7 +47,7 @@ class IniFile {
   std::string Serialize() const;
 
   // Writes Serialize() through a temporary file and rename.
-  bool Save(const std::filesystem::path& path, std::error_code* ec = nullptr) const;
+  [[nodiscard]] bool Save(const std::filesystem::path& path, std::error_code* ec = nullptr) const;
 
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   void Set(std::string_view section, std::string_view key, std::string_view value);
@@ -128,13 +128,13 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 // value == nullopt removes the key. Writes and removals return false when the
 // file exists but cannot be read (it is then left alone) or cannot be
 // replaced; removing what is already absent succeeds without a rewrite.
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
+[[nodiscard]] bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::optional<std::string_view> value,
                                const std::filesystem::path& path);
 bool RemovePrivateProfileSection(std::string_view section, const std::filesystem::path& path);
 bool GetPrivateProfileStruct(std::string_view section, std::string_view key, void* data,
                              std::size_t size, const std::filesystem::path& path);
-bool WritePrivateProfileStruct(std::string_view section, std::string_view key, const void* data,
+[[nodiscard]] bool WritePrivateProfileStruct(std::string_view section, std::string_view key, const void* data,
                                std::size_t size, const std::filesystem::path& path);
 
 }  // namespace platform

@@ -55,11 +55,11 @@ class MappedFile {
   std::size_t FaultedFrom() const;
 
   // Writes changed pages of the mapping back to the file.
-  bool Flush(std::error_code* ec = nullptr);
+  [[nodiscard]] bool Flush(std::error_code* ec = nullptr);
   // Sets the file length (ftruncate) and maps it again; data() may move.
   // On failure the old mapping stays valid. Fails with EBUSY while another
   // instance has the file open, and with EPERM on a read-only mapping.
-  bool Resize(std::size_t newSize, std::error_code* ec = nullptr);
+  [[nodiscard]] bool Resize(std::size_t newSize, std::error_code* ec = nullptr);
 
  private:
   bool ResizeLocked(std::size_t newSize, std::error_code* ec);

@@ -44,9 +44,9 @@ class Profile {
   bool GetBinaryExact(std::string_view section, std::string_view key, void* out,
                       std::size_t size) const;
 
-  bool WriteInt(std::string_view section, std::string_view key, int value);
-  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
-  bool WriteBinary(std::string_view section, std::string_view key, const void* data,
+  [[nodiscard]] bool WriteInt(std::string_view section, std::string_view key, int value);
+  [[nodiscard]] bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+  [[nodiscard]] bool WriteBinary(std::string_view section, std::string_view key, const void* data,
                    std::size_t size);
   bool RemoveKey(std::string_view section, std::string_view key);
 

@@ -1,9 +1,7 @@
 #include "recconv/lead_files_writer.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 #include "platform/archive.h"
 #include "platform/oletime.h"
@@ -11,16 +9,6 @@
 namespace {
 
 constexpr std::size_t kBufferBytes = 1 << 15;
-
-bool PWriteAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n, size -= std::size_t(n), offset += n;
-  }
-  return true;
-}
 
 void AppendUtf16(std::string& out, std::u16string_view text) {
   for (char16_t c : text) {
@@ -144,7 +132,7 @@ bool LeadFilesWriter::Commit(LeadSetInfo info) {
   for (Lead& lead : m_leads) {
     if (!Flush(lead)) return false;
     const auto header = BuildLeadHeader(info, lead.channel);
-    if (!PWriteAll(lead.file->Fd(), header.data(), header.size(), 0)) return false;
+    if (!platform::WriteAll(lead.file->Fd(), header, 0)) return false;
   }
   if (!m_patientData || !m_patientData->Write(BuildPatientData(info))) return false;
   for (Lead& lead : m_leads)

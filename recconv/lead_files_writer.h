@@ -85,7 +85,7 @@ class LeadFilesWriter : public EcgSampleSink {
     std::unique_ptr<platform::AtomicFileWriter> file;
     std::vector<std::uint8_t> buffer;
   };
-  bool Flush(Lead& lead);
+  [[nodiscard]] bool Flush(Lead& lead);
 
   std::filesystem::path m_folder;
   std::unique_ptr<platform::AtomicFileWriter> m_patientData;

@@ -266,7 +266,7 @@ int Run::Execute(const std::vector<std::string>& args) {
 
   if (listed) {
     listed->nMonitorNumber = 0;
-    WriteToIni(*listed, m_env.patientList);
+    if (!WriteToIni(*listed, m_env.patientList)) m_con.Line("Ошибка при записи файла " + Quoted(m_env.patientList.string()));
   }
   return End(0);
 }

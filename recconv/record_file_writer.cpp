@@ -1,10 +1,8 @@
 #include "recconv/record_file_writer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/archive.h"
 
@@ -21,16 +19,6 @@ constexpr std::size_t kBufferBytes = 1 << 16;
 void PutText(std::uint8_t* field, const std::string& bytes) {
   std::memset(field, 0, kTextFieldSize);
   std::memcpy(field, bytes.data(), std::min(bytes.size(), kTextFieldSize - 1));
-}
-
-bool PWriteAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n, size -= std::size_t(n), offset += n;
-  }
-  return true;
 }
 
 }  // namespace
@@ -114,9 +102,5 @@ bool RecordFileWriter::Flush() {
 
 bool RecordFileWriter::Commit(std::error_code* ec) {
   if (!Flush()) return false;
-  if (!PWriteAll(m_file.Fd(), m_header.data(), m_header.size(), 0)) {
-    if (ec) *ec = std::error_code(errno, std::generic_category());
-    return false;
-  }
-  return m_file.Commit(ec);
+  return platform::WriteAll(m_file.Fd(), m_header, 0, ec) && m_file.Commit(ec);
 }

@@ -60,7 +60,7 @@ class RecordFileWriter : public EcgSampleSink {
   const std::filesystem::path& Target() const { return m_target; }
 
  private:
-  bool Flush();
+  [[nodiscard]] bool Flush();
 
   std::filesystem::path m_target;
   platform::AtomicFileWriter m_file;

@@ -90,7 +90,7 @@ unsigned FindPatientInIni(const std::filesystem::path& file, std::string_view na
 // negative count counts as 0, and a section the file already holds beyond
 // the count is skipped, not written over; at the largest int the section
 // after the last one there is taken and the count stays).
-bool WriteToIni(const OurFIO& record, const std::filesystem::path& file);
+[[nodiscard]] bool WriteToIni(const OurFIO& record, const std::filesystem::path& file);
 
 // Deletes the patient's section, renumbers the sections after it down by
 // one and writes PatientCount - 1. False when the patient is not listed or a
@@ -107,5 +107,5 @@ std::vector<unsigned> ListedSections(const platform::IniFile& ini);
 int ParseProfileInt(std::string_view value);
 
 // Writes an int as "%i".
-bool WriteIniInt(std::string_view section, std::string_view key, int value,
+[[nodiscard]] bool WriteIniInt(std::string_view section, std::string_view key, int value,
                  const std::filesystem::path& file);

@@ -38,10 +38,4 @@ TEST(ArithTest, MulDivRoundsHalvesAwayFromZeroAndFlagsFailures) {
   }
 }
 
-TEST(ArithTest, FrameConversionsTruncate) {
-  EXPECT_EQ(platform::FramesToMs(3), 7);
-  EXPECT_EQ(platform::MsToFrames(7), 2);
-  EXPECT_EQ(platform::FramesToMs64(400LL * 3600 * 24 * 30), 1000LL * 3600 * 24 * 30);
-}
-
 }  // namespace

@@ -78,7 +78,7 @@ std::vector<QrsBeatRecord> TruthBeats(const truthfile::Truth& truth) {
     if (d <= 0) continue;
     QrsBeatRecord b;
     b.nPos = static_cast<std::int32_t>(sorted[i].pos);
-    b.nRR = static_cast<std::int32_t>(std::min<std::int64_t>(d * 5 / 2, 1 << 30));
+    b.nRR = static_cast<std::int32_t>(std::min<std::int64_t>(FramesToMs(d), 1 << 30));
     b.nClass = BeatClass::Normal;
     b.nShab = QrsBeatRecord::kShabNone;
     if (!beats.empty()) beats.back().nRRNext = b.nRR;

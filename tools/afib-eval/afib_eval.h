@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "tools/truthfile/truth_file.h"
+#include "workstation/core/units.h"
 #include "workstation/analysis/afib_features.h"
 #include "workstation/core/records.h"
 
 namespace afibeval {
 
 // The first five minutes of a record are not scored.
-inline constexpr std::int64_t kLeadIn = 5 * 60 * 400;
+inline constexpr std::int64_t kLeadIn = 5 * 60 * kSampleRate;
 
 // The beat records the calculation would hand to the per-beat analysers
 // for the truth's beats: usable beats of class normal at the truth's

@@ -120,13 +120,13 @@ using FrameSource = std::function<void(std::uint64_t first, std::span<std::int16
 // with zero samples). The card is stored with the start counter, presence
 // byte, identifier and `start` as its date of writing; everything else as
 // given. Written through a temporary file and rename.
-bool WriteEcgFile(const std::filesystem::path& path, std::uint64_t frameCount,
+[[nodiscard]] bool WriteEcgFile(const std::filesystem::path& path, std::uint64_t frameCount,
                   const FrameSource& frames, const platform::DateTime& start,
                   const PatientCard& card, const EcgFileOptions& options,
                   std::error_code* ec = nullptr);
 
 // The same from interleaved frames in memory.
-bool WriteEcgFile(const std::filesystem::path& path, std::span<const std::int16_t> frames,
+[[nodiscard]] bool WriteEcgFile(const std::filesystem::path& path, std::span<const std::int16_t> frames,
                   const platform::DateTime& start, const PatientCard& card,
                   const EcgFileOptions& options, std::error_code* ec = nullptr);
 

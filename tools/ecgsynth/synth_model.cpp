@@ -19,7 +19,7 @@ constexpr int kShapeBefore = 120;  // 300 ms (P wave)
 constexpr int kShapeAfter = 240;   // 600 ms (T wave at long R-R)
 constexpr int kShapeLength = kShapeBefore + kShapeAfter;
 
-SampleIndex Frames(double seconds) { return static_cast<SampleIndex>(std::llround(seconds * kRate)); }
+SampleIndex Frames(double seconds) { return static_cast<SampleIndex>(std::llround(seconds * kSampleRate)); }
 
 // Draws the rhythm beat by beat: sinus rhythm with slow rate changes and
 // respiratory arrhythmia, and now and then an event.
@@ -31,7 +31,7 @@ class ScheduleBuilder {
   }
 
   Schedule Build() {
-    const double total = static_cast<double>(m_s.frames) / kRate;
+    const double total = static_cast<double>(m_s.frames) / kSampleRate;
     m_t = 0.6 + Uniform(0.0, 0.3);
     double lastEvent = 0.0;
     if (m_o.rhythmEpisodes && total >= 600.0) {
@@ -104,7 +104,7 @@ class ScheduleBuilder {
         break;
       }
       case EpisodeKind::RIGID: {  // R-R fixed to the frame for 90-150 s
-        const double cycle = static_cast<double>(Frames(Uniform(0.7, 0.9))) / kRate;
+        const double cycle = static_cast<double>(Frames(Uniform(0.7, 0.9))) / kSampleRate;
         const double end = m_t + Uniform(90.0, 150.0);
         while (m_t < end) Beat(cycle, kClassNormal);
         break;
@@ -357,7 +357,7 @@ std::unique_ptr<float[]> MakeShape(int cls, bool af, double rr) {
   auto shape = std::make_unique<float[]>(kLeads * kShapeLength);
   for (int l = 0; l < kLeads; ++l) {
     for (int j = 0; j < kShapeLength; ++j) {
-      const double t = static_cast<double>(j - kShapeBefore) / kRate;
+      const double t = static_cast<double>(j - kShapeBefore) / kSampleRate;
       double v = 0.0;
       for (std::size_t b = 0; b < bumps.size(); ++b) {
         // The T wave keeps its sign in every lead; the complex follows the axis.
@@ -378,7 +378,7 @@ std::pair<int, int> WaveExtent(const BeatBumps& beat, std::size_t first, std::si
   int on = 0, off = 0;
   bool seen = false;
   for (int j = -kShapeBefore; j < kShapeAfter; ++j) {
-    const double t = static_cast<double>(j) / kRate;
+    const double t = static_cast<double>(j) / kSampleRate;
     double v = 0.0;
     for (std::size_t b = first; b < last; ++b) {
       const double x = (t - beat.bumps[b].centre) / beat.bumps[b].sigma;
@@ -428,7 +428,7 @@ ShapeCache& Shapes() {
 
 // R-R before beat `index` as the renderer takes it, s.
 double RRBefore(const std::vector<TruthBeat>& beats, std::size_t index) {
-  return index > 0 ? static_cast<double>(beats[index].pos - beats[index - 1].pos) / kRate : 0.8;
+  return index > 0 ? static_cast<double>(beats[index].pos - beats[index - 1].pos) / kSampleRate : 0.8;
 }
 
 }  // namespace
@@ -450,7 +450,7 @@ void Renderer::AddBeat(const TruthBeat& beat, double rrBefore, SampleIndex begin
                        std::vector<double>& acc) {
   const float* shape = Shapes().Get(beat.cls, beat.af, rrBefore);
   // Respiration modulates the amplitude a little.
-  const double t = static_cast<double>(beat.pos) / kRate;
+  const double t = static_cast<double>(beat.pos) / kSampleRate;
   const double scale = 1.0 + 0.06 * std::sin(kTwoPi * t / 4.0);
   const SampleIndex first = std::max(begin, beat.pos - kShapeBefore);
   const SampleIndex last = std::min(end, beat.pos + kShapeAfter);
@@ -465,7 +465,7 @@ void Renderer::AddBeat(const TruthBeat& beat, double rrBefore, SampleIndex begin
   const double tPeak = MakeBumps(beat.cls, beat.af, rrBefore).bumps.back().centre;
   const double rise = 0.035, full = rise + 0.015, fallEnd = tPeak + 0.09;
   for (SampleIndex p = first; p < last; ++p) {
-    const double dt = static_cast<double>(p - beat.pos) / kRate;
+    const double dt = static_cast<double>(p - beat.pos) / kSampleRate;
     double w = 0.0;
     if (dt > rise && dt < full)
       w = (dt - rise) / (full - rise);
@@ -505,7 +505,7 @@ void Renderer::Render(std::span<std::int16_t> frames) {
     const SampleIndex last = std::min(end, ep.start + ep.length);
     if (ep.kind == EpisodeKind::AF) {
       for (SampleIndex p = first; p < last; ++p) {
-        const double t = static_cast<double>(p) / kRate;
+        const double t = static_cast<double>(p) / kSampleRate;
         const double f = 0.05 * kAdcPerMv * std::sin(kTwoPi * 5.7 * t + 2.0 * std::sin(kTwoPi * 0.3 * t));
         double* out = &m_acc[static_cast<std::size_t>(p - begin) * kLeads];
         out[0] += f;
@@ -531,7 +531,7 @@ void Renderer::Render(std::span<std::int16_t> frames) {
   FastRng noise{m_rng()};
   const double wander = m_options.wanderMv * kAdcPerMv;
   for (SampleIndex p = begin; p < end; ++p) {
-    const double t = static_cast<double>(p) / kRate;
+    const double t = static_cast<double>(p) / kSampleRate;
     const double resp = std::sin(kTwoPi * 0.22 * t);
     const double slow = std::sin(kTwoPi * 0.037 * t + 0.7);
     const double hum = std::sin(kTwoPi * 50.0 * t);

@@ -21,11 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "workstation/core/units.h"
+
 namespace ecgsynth {
 
-using SampleIndex = std::int64_t;  // frame index from the record start
-
-constexpr int kRate = 400;  // frames a second
 constexpr int kLeads = 3;
 
 // Class codes of the beat records.

@@ -12,8 +12,8 @@ bool WriteSynthRecord(const std::filesystem::path& path, const Schedule& schedul
   RecordFileSpec spec;
   spec.startTime = startTime;
   if (schedule.sleepLength > 0) {
-    spec.patient.nSleepStart = static_cast<std::int32_t>(startTime + schedule.sleepStart / kRate);
-    spec.patient.nSleepEnd = static_cast<std::int32_t>(startTime + (schedule.sleepStart + schedule.sleepLength) / kRate);
+    spec.patient.nSleepStart = static_cast<std::int32_t>(startTime + schedule.sleepStart / kSampleRate);
+    spec.patient.nSleepEnd = static_cast<std::int32_t>(startTime + (schedule.sleepStart + schedule.sleepLength) / kSampleRate);
   }
   RecordFileWriter writer(path);
   if (!writer.Open(spec, ec)) return false;

@@ -14,7 +14,7 @@ namespace ecgsynth {
 // `startTime` is the record's start as seconds since the epoch. False (and
 // `ec`, when given) when the file cannot be written; nothing is left at
 // `path` then.
-bool WriteSynthRecord(const std::filesystem::path& path, const Schedule& schedule, const Options& options,
+[[nodiscard]] bool WriteSynthRecord(const std::filesystem::path& path, const Schedule& schedule, const Options& options,
                       std::int64_t startTime, std::error_code* ec = nullptr);
 
 }  // namespace ecgsynth

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -82,8 +83,11 @@ int main(int argc, char** argv) {
   }
   {
     platform::Profile profile(profileFile);
-    profile.WriteInt("Options", "Language", lang == "uk" ? 1 : 0);
-    profile.WriteString("Settings", "PrevSearchPath", scratch.string() + "/");
+    if (!profile.WriteInt("Options", "Language", lang == "uk" ? 1 : 0) ||
+        !profile.WriteString("Settings", "PrevSearchPath", scratch.string() + "/")) {
+      std::fprintf(stderr, "frameshot: cannot write %s\n", profileFile.string().c_str());
+      return 1;
+    }
   }
   if (record.empty()) {
     record = scratch / "record.kx7";

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tools/truthfile/analysis_lists.h"
+#include "workstation/core/units.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     if (e.kind == "BRADY") types = {11};
     if (e.kind == "RIGID") types = {13};
     if (e.kind == "STDOWN" || e.kind == "STUP") types = {36, 37, 38};
-    if (e.kind == "PAUSE") types = {e.length * 5 / 2 > 3000 ? 16 : e.length * 5 / 2 > 1700 ? 15 : 17};
+    if (e.kind == "PAUSE") types = {FramesToMs(e.length) > 3000 ? 16 : FramesToMs(e.length) > 1700 ? 15 : 17};
     if (e.kind == "COUPLET") types = {v ? 31 : 23};
     if (e.kind == "RUN") types = {n <= 3 ? (v ? 32 : 24) : (v ? 33 : 25)};
     if (e.kind == "BIGEMINY") types = {29};

@@ -5,7 +5,7 @@
 //
 //   viewshot OUT.png [--minutes M] [--seed S] [--width W] [--height H]
 //                    [--speed 0..4] [--ampl 0..4] [--pos FRAME] [--mark TYPE]
-//                    [--letters]
+//                    [--letters] [--edit]
 //
 // Without --pos the strip is centred on a ventricular beat that has a
 // supraventricular one within a few seconds, so that one window shows all
@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "tools/viewshot/analysed_record.h"
+#include "workstation/views/dlg_qrs_type.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_time.h"
@@ -74,7 +75,7 @@ SampleIndex MixedBeatsPosition(const CQuorvelDoc& doc, SampleIndex window) {
 int Usage() {
   std::fprintf(stderr,
                "usage: viewshot OUT.png [--minutes M] [--seed S] [--width W] [--height H] [--speed 0..4] "
-               "[--ampl 0..4] [--pos FRAME] [--mark TYPE] [--letters]\n");
+               "[--ampl 0..4] [--pos FRAME] [--mark TYPE] [--letters] [--edit]\n");
   return 2;
 }
 
@@ -91,11 +92,13 @@ int main(int argc, char** argv) {
   long long pos = -1;
   int markType = -1;
   bool letters = false;
+  bool edit = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
     if (a == "--letters") letters = true;
+    else if (a == "--edit") edit = true;
     else if (a == "--minutes" && (v = next())) options.synth.minutes = std::atof(v);
     else if (a == "--seed" && (v = next())) options.synth.seed = static_cast<std::uint32_t>(std::atoi(v));
     else if (a == "--width" && (v = next())) width = std::atoi(v);
@@ -172,6 +175,16 @@ int main(int argc, char** argv) {
               static_cast<long long>(doc.m_nSamples), doc.m_listQRS.size(), doc.m_listMarks.size(),
               static_cast<long long>(doc.m_nCurPos), strip->Model().m_listVisQrs.size(), counts[1], counts[3],
               counts[4]);
+  if (edit) {
+    // The QRS edit mode with its dialog, saved beside the shot.
+    strip->OnCommand(ID_QRS_EDIT);
+    app.processEvents();
+    if (CDlgQRSType* dlg = strip->QrsDialog()) {
+      dlg->SetAction(CStripModel::kQrsDelete);
+      app.processEvents();
+      dlg->grab().save(QString::fromStdString(out + ".dialog.png"));
+    }
+  }
   if (!window.grab().save(QString::fromStdString(out))) {
     std::fprintf(stderr, "viewshot: cannot write %s\n", out.c_str());
     return 1;

@@ -485,7 +485,7 @@ TEST_F(VolaLinkBluetooth, DiscoveryThenConnectByTheAddressFound) {
 
 TEST_F(VolaLinkBluetooth, PairsWithThePinOfTheProfileWhenTheDeviceAsks) {
   log.refuseFirst = true;
-  Profile().WriteString("VolaLink", "BluetoothPin", "0042");
+  ASSERT_TRUE(Profile().WriteString("VolaLink", "BluetoothPin", "0042"));
   object = std::make_unique<VolaLinkObject>(platform::dispatch::HostServices{host.Poster()}, [this] {
     CVolaLink::Options o;
     o.radio = [this] { return std::make_unique<SimRadio>(model, log); };
@@ -503,7 +503,7 @@ TEST(BluetoothPin, DefaultsToTheOldValueAndReadsTheSetting) {
   const auto path = std::filesystem::temp_directory_path() / ("pin-" + std::to_string(::getpid()) + ".ini");
   platform::Profile profile(path);
   EXPECT_EQ(BluetoothPinSetting(profile), "5917");
-  profile.WriteString("VolaLink", "BluetoothPin", "1234");
+  ASSERT_TRUE(profile.WriteString("VolaLink", "BluetoothPin", "1234"));
   EXPECT_EQ(BluetoothPinSetting(profile), "1234");
   std::filesystem::remove(path);
 }

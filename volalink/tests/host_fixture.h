@@ -67,7 +67,7 @@ class MonitorOnCom3 : public ::testing::Test {
     ::setenv("VELMORA_PROFILE", m_profilePath.c_str(), 1);
     monitor = std::make_unique<simmonitor::PtyMonitor>(model);
     ASSERT_TRUE(monitor->Ok());
-    platform::Profile(m_profilePath).WriteString("VolaLink", "COM3", monitor->SlavePath());
+    ASSERT_TRUE(platform::Profile(m_profilePath).WriteString("VolaLink", "COM3", monitor->SlavePath()));
   }
   void TearDown() override {
     monitor.reset();

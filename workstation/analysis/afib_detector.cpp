@@ -35,7 +35,7 @@ int CAFibDetector::Evaluate(const AFibWindowRR& window) const {
 }
 
 void CAFibDetector::Report(MarkRecord& markOut) {
-  if (m_nEnd - m_nStart > m_nMinEpisodeSec * 400) {
+  if (m_nEnd - m_nStart > m_nMinEpisodeSec * kSampleRate) {
     markOut.nType = static_cast<std::int16_t>(MarkType::Arrhythmia);
     markOut.nStart = m_nStart;
     markOut.nDur = m_nEnd - m_nStart;

@@ -18,7 +18,7 @@ std::int32_t WindowRate(std::int64_t sumMs, int beats) {
 
 RateExtreme ExtremeOf(const CRateStat::Extreme& e, bool found) {
   if (!found) return {};
-  return {static_cast<std::int32_t>(e.nPos), static_cast<std::int32_t>(platform::MsToFrames64(e.nValue))};
+  return {static_cast<std::int32_t>(e.nPos), static_cast<std::int32_t>(MsToFrames(std::int64_t(e.nValue)))};
 }
 
 // MulDiv with 64-bit operands, rounded like MulDiv; 0 when `div` is 0.

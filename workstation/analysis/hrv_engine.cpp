@@ -41,8 +41,8 @@ NightWindow DocNight(const CQuorvelDoc& doc) {
   const std::int64_t s = doc.m_patient.nSleepStart, e = doc.m_patient.nSleepEnd;
   if (e > s) {
     w.valid = true;
-    w.begin = (s - doc.m_timeStart) * platform::kFramesPerSecond;
-    w.end = w.begin + (e - s) * platform::kFramesPerSecond;
+    w.begin = (s - doc.m_timeStart) * kSampleRate;
+    w.end = w.begin + (e - s) * kSampleRate;
   }
   return w;
 }
@@ -115,7 +115,7 @@ int CHrvEngine::CalcTimeIndices() {
       hi = b;
       break;
     }
-  m_nRange = (hi - lo) * 5 / 2;
+  m_nRange = FramesToMs(hi - lo);
   m_nModeBinOut = m_nModeBin;
   m_nModeCountOut = m_nModeCount;
 
@@ -361,8 +361,8 @@ HrvPeriodResult CHrvEngine::SetPeriod(const CQuorvelDoc& doc, const HrvResults& 
   if (period == HrvPeriod::Interval) {
     if (ask && !ask()) return HrvPeriodResult::Ignored;
     const std::size_t sel = static_cast<std::size_t>(std::clamp(doc.m_nIntervalSel, 0, 2));
-    beg = (doc.m_timeIntervalBeg[sel] - doc.m_timeStart) * platform::kFramesPerSecond;
-    end = beg + (doc.m_timeIntervalEnd[sel] - doc.m_timeIntervalBeg[sel]) * platform::kFramesPerSecond;
+    beg = (doc.m_timeIntervalBeg[sel] - doc.m_timeStart) * kSampleRate;
+    end = beg + (doc.m_timeIntervalEnd[sel] - doc.m_timeIntervalBeg[sel]) * kSampleRate;
   }
   if (period == HrvPeriod::Record) {
     beg = 0;

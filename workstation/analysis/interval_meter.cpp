@@ -62,8 +62,8 @@ void CIntervalMeter::Measure(QrsBeatRecord& r) {
   r.nQRS = 0;
   const std::int32_t rrBefore = std::max(r.nRR, 0), rrAfter = std::max(r.nRRNext, 0);
   const int expectedMs = static_cast<int>(std::sqrt((double(rrBefore) + rrAfter) * 0.0005) * 430);
-  const int E = expectedMs * 2 / 5;
-  const std::int32_t rrAfterFrames = static_cast<std::int32_t>(std::int64_t(rrAfter) * 2 / 5);
+  const int E = MsToFrames(expectedMs);
+  const std::int32_t rrAfterFrames = static_cast<std::int32_t>(MsToFrames(std::int64_t(rrAfter)));
   const int width = std::clamp(r.nWidth, 0, 255);
   int leadMask = 0;
   for (int l = 0; l < 3; ++l)
@@ -155,7 +155,7 @@ void CIntervalMeter::Measure(QrsBeatRecord& r) {
 }
 
 void CIntervalMeter::SearchP(QrsBeatRecord& r, SampleIndex fiducial, SampleIndex qrsOn, int leadMask) {
-  const std::int32_t rrFrames = static_cast<std::int32_t>(std::int64_t(std::max(r.nRR, 0)) * 2 / 5);
+  const std::int32_t rrFrames = static_cast<std::int32_t>(MsToFrames(std::int64_t(std::max(r.nRR, 0))));
   const int length = std::min(rrFrames - m_nLastT + 8, kPMaxStretch);
   if (length < kPMinStretch) return;
   // The stretch ends 8 frames before the QRS onset. The energy is that of

@@ -148,7 +148,7 @@ void RaschetPQ(const std::vector<QrsBeatRecord>& beats, PqQtResults& r, const Pq
     }
     std::int64_t meanP = 0, meanPQ = 0;
     if (k > 0 && c.n / k <= 5) meanP = sumP / k, meanPQ = sumPQ / k;
-    const std::int32_t vp = Narrow(meanP * 5 / 2), vpq = Narrow(meanPQ * 5 / 2);
+    const std::int32_t vp = Narrow(FramesToMs(meanP)), vpq = Narrow(FramesToMs(meanPQ));
     p.Store(bin, vp);
     pq.Store(bin, vpq);
     if (vp > 0) ++n;
@@ -181,7 +181,7 @@ void RaschetQT(const std::vector<QrsBeatRecord>& beats, int ageYears, int sexCod
   const auto collect = [&](const QrsBeatRecord& b, Collection& c) {
     const std::int64_t rrSum = std::int64_t(b.nRR) + b.nRRNext;
     const std::int64_t m = rrSum / 2;
-    const auto index = static_cast<int>(std::clamp<std::int64_t>(m * 2 / 5 - 80, 0, 1023));
+    const auto index = static_cast<int>(std::clamp<std::int64_t>(MsToFrames(m) - 80, 0, 1023));
     const std::int32_t expected = ExpectedQTEntry(index) * factor / 1000;  // ms
     // Without a positive R-R sum the QTc cannot be computed: 0 (no value).
     std::int32_t corrected = 0;
@@ -198,7 +198,7 @@ void RaschetQT(const std::vector<QrsBeatRecord>& beats, int ageYears, int sexCod
     if (b.nQT > 0) {
       ++r.distQTc[std::clamp(corrected, 0, 255)];
       ++r.distQT[std::min(b.nQT, 255)];
-      ++r.distDev[std::clamp<std::int64_t>(std::int64_t(b.nQT) - expected * 2 / 5 + 128, 0, 255)];
+      ++r.distDev[std::clamp<std::int64_t>(std::int64_t(b.nQT) - MsToFrames(expected) + 128, 0, 255)];
     }
   };
   const auto close = [&](int bin, const Collection& c) {
@@ -213,10 +213,10 @@ void RaschetQT(const std::vector<QrsBeatRecord>& beats, int ageYears, int sexCod
     }
     std::int64_t meanC = 0, meanRR = 0, meanQT = 0;
     if (k > 0 && c.n / k <= 5) meanC = sumC / k, meanRR = sumRR / k, meanQT = sumQT / k;
-    const std::int32_t vc = Narrow(meanC * 5 / 2);
+    const std::int32_t vc = Narrow(FramesToMs(meanC));
     qtc.Store(bin, vc);
     rr.Store(bin, Narrow(meanRR));
-    qt.Store(bin, Narrow(meanQT * 5 / 2));
+    qt.Store(bin, Narrow(FramesToMs(meanQT)));
     if (vc > 0) ++n;
   };
   WalkBins(beats, r.nQTBinLen, collect, close);

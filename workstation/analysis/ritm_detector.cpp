@@ -58,7 +58,7 @@ void CRitmDetector::Reset() {
   m_nRateBeats = std::clamp(m_pTachy->nAvgBeats, 1, 127);
   m_nSpreadBeats = std::clamp(m_pArrhythmia->nAvgBeats, 1, 127);
   m_nStBeats = std::clamp(m_pST->nAvgBeats, 1, 127);
-  m_nStMinFrames = m_pST->nMinDuration * 400;
+  m_nStMinFrames = m_pST->nMinDuration * kSampleRate;
   m_bRateOff = m_bRateSwitch;
   m_bSTOff = m_bSTSwitch;
 
@@ -92,13 +92,13 @@ void CRitmDetector::Reset() {
   m_tachy = Criterion{};
   m_tachy.onMs = rrOf(m_pTachy->nOn);
   m_tachy.offMs = rrOf(m_pTachy->nOff);
-  m_tachy.minFrames = m_pTachy->nMinDuration * 400;
+  m_tachy.minFrames = m_pTachy->nMinDuration * kSampleRate;
   m_brady = Criterion{};
   m_brady.onMs = rrOf(m_pBrady->nOn);
   m_brady.offMs = rrOf(m_pBrady->nOff);
-  m_brady.minFrames = m_pBrady->nMinDuration * 400;
+  m_brady.minFrames = m_pBrady->nMinDuration * kSampleRate;
   m_rigid = Criterion{};
-  m_rigid.minFrames = m_pRigid->nMinDuration * 400;
+  m_rigid.minFrames = m_pRigid->nMinDuration * kSampleRate;
   m_nRigidOn = m_pRigid->nOn;
   m_nRigidOff = m_pRigid->nOff;
   m_nArrhythmiaOn = m_pArrhythmia->nOn;
@@ -374,7 +374,7 @@ void CRitmDetector::Pattern(const QrsBeatRecord& r, bool premature) {
 
 int CRitmDetector::ProcessBeat(QrsBeatRecord& r) {
   const std::int32_t p = r.nPos;
-  const std::int32_t rr = ToInt32((std::int64_t(p) - m_nPrevPos) * 5 / 2);
+  const std::int32_t rr = ToInt32(FramesToMs(std::int64_t(p) - m_nPrevPos));
   const bool excluded = (r.nFlags & kExcluded) != 0;
   if (excluded)
     m_nSinceExcluded = 0;
@@ -448,7 +448,7 @@ int CRitmDetector::ProcessBeat(QrsBeatRecord& r) {
   if (!excluded && m_nCount > m_nAvgBeats) {
     const std::int32_t pause1 = m_pPause->nPause1, pause2 = m_pPause->nPause2;
     if (rr > pause1 || std::int64_t(rr) > 2 * std::int64_t(m_nRefMean)) {
-      const std::int32_t frames = ToInt32(std::int64_t(rr) * 2 / 5);
+      const std::int32_t frames = ToInt32(MsToFrames(std::int64_t(rr)));
       int type = 0;
       if (rr > pause2)
         type = MarkType::Pause2;

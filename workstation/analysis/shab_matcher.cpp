@@ -29,8 +29,8 @@ void CShabMatcher::Reset() {
   if (m_opt.bSameForAll) m_opt.nSimilarity[1] = m_opt.nSimilarity[2] = m_opt.nSimilarity[0];
   // The compared range must stay inside the 264-entry window around the
   // fiducial entry 96, whatever the stored settings say.
-  m_nLeadIn = std::clamp(m_opt.nBeforeQ * 2 / 5, 0, kFiducial);
-  m_nCompare = std::clamp((m_opt.nBeforeQ + m_opt.nAfterQ) * 2 / 5, 2, kUsed - (kFiducial - m_nLeadIn));
+  m_nLeadIn = std::clamp(MsToFrames(m_opt.nBeforeQ), 0, kFiducial);
+  m_nCompare = std::clamp(MsToFrames(m_opt.nBeforeQ + m_opt.nAfterQ), 2, kUsed - (kFiducial - m_nLeadIn));
 }
 
 std::int16_t CShabMatcher::Sample(SampleIndex frame, int lead) const {

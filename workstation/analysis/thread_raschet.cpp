@@ -106,7 +106,7 @@ void CThreadRaschet::Run() {
     const std::int32_t d = p - cur.nPos;
     detector.GetBeat(cur);
     cur.nPos = p;
-    cur.nRR = d * 5 / 2;
+    cur.nRR = FramesToMs(d);
     prev.nRRNext = cur.nRR;
     platform::CriticalSectionLock lock(results);
     detector.TakeMarks(m_listMarks);

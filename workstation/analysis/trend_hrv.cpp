@@ -47,12 +47,11 @@ CTrendHRV::CTrendHRV(platform::Profile* profile) : m_profile(profile) {
   Reset(0);
 }
 
-CTrendHRV::~CTrendHRV() {
-  if (m_profile.p) SaveProps(*m_profile.p);
-}
+CTrendHRV::~CTrendHRV() = default;
 
-void CTrendHRV::SetProps(const TrendProps& rr, const TrendProps& st, const TrendProps& ex) {
+bool CTrendHRV::SetProps(const TrendProps& rr, const TrendProps& st, const TrendProps& ex) {
   m_props = {rr, st, ex};
+  return !m_profile.p || SaveProps(*m_profile.p);
 }
 
 void CTrendHRV::LoadProps(const platform::Profile& profile) {
@@ -67,15 +66,17 @@ void CTrendHRV::LoadProps(const platform::Profile& profile) {
   }
 }
 
-void CTrendHRV::SaveProps(platform::Profile& profile) const {
+bool CTrendHRV::SaveProps(platform::Profile& profile) const {
+  bool ok = true;
   for (int k = 0; k < 3; ++k) {
     const TrendProps& p = m_props[static_cast<std::size_t>(k)];
     const std::int32_t v[3] = {p.bNoArtefacts, p.nMinutes, p.nCycles};
     std::uint8_t raw[12];
     for (int i = 0; i < 3; ++i)
       for (int b = 0; b < 4; ++b) raw[i * 4 + b] = static_cast<std::uint8_t>(std::uint32_t(v[i]) >> (8 * b));
-    profile.WriteBinary(kOptions, kPropKeys[k], raw, sizeof raw);
+    ok = profile.WriteBinary(kOptions, kPropKeys[k], raw, sizeof raw) && ok;
   }
+  return ok;
 }
 
 void CTrendHRV::Reset(std::int64_t recordSeconds) {

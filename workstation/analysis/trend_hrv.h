@@ -66,10 +66,11 @@ class CTrendHRV {
   CTrendHRV& operator=(const CTrendHRV&) = default;
 
   // Settings of the trend kinds (periods limited to 1..600 minutes and
-  // cycles to 1..128 when they are used).
-  void SetProps(const TrendProps& rr, const TrendProps& st, const TrendProps& ex);
+  // cycles to 1..128 when they are used). Setting them writes them to the
+  // generator's profile, when it has one; false when that write failed.
+  [[nodiscard]] bool SetProps(const TrendProps& rr, const TrendProps& st, const TrendProps& ex);
   void LoadProps(const platform::Profile& profile);
-  void SaveProps(platform::Profile& profile) const;
+  [[nodiscard]] bool SaveProps(platform::Profile& profile) const;
 
   // Clears series and state for a record of `recordSeconds`; derives the bin
   // counts from the record length and the periods.

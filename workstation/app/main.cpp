@@ -31,6 +31,6 @@ int main(int argc, char** argv) {
   CQuorvelApp::Options options;
   options.workers = &workers;
   CQuorvelApp app(registry, options);
-  if (!app.InitInstance(args)) return 1;
+  if (!app.InitInstance(args)) return app.StartExitCode();
   return QApplication::exec();
 }

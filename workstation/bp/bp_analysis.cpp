@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/arith.h"
+#include "workstation/core/units.h"
 
 namespace {
-
-constexpr int kFps = platform::kFramesPerSecond;
 
 std::int32_t MeanPressure(const S_AD& m) { return m.nDia + (m.nSys - m.nDia) / 3; }
 
@@ -62,8 +60,8 @@ void ComputeBpAnalysis(const std::vector<S_AD>& list, const BpNight& night, AdNo
   BpAnalysisBlock& b = out.block;
   DeriveMeanPressureLimits(norm);
   const Limits day = DayLimits(norm), nightLimits = NightLimits(norm);
-  // Second-wise night test: u / 400 < s < R / 400.
-  const SampleIndex nightFromS = night.nBegin / kFps, nightToS = night.nEnd / kFps;
+  // Second-wise night test: u / kSampleRate < s < R / kSampleRate.
+  const SampleIndex nightFromS = night.nBegin / kSampleRate, nightToS = night.nEnd / kSampleRate;
 
   std::array<std::int32_t, 3> measTotal{}, secTotal{};
   bool havePrev = false;
@@ -73,7 +71,7 @@ void ComputeBpAnalysis(const std::vector<S_AD>& list, const BpNight& night, AdNo
   for (const S_AD& m : list) {
     if (!m.Valid()) continue;
     const SampleIndex t = m.nTime;
-    const SampleIndex ts = t / kFps;
+    const SampleIndex ts = t / kSampleRate;
     const int period = night.bValid ? (night.IsNight(t) ? kLoadNight : kLoadDay) : -1;
     const Limits& lim = period == kLoadNight ? nightLimits : day;
 

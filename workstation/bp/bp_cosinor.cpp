@@ -18,7 +18,7 @@ class CosinorCost {
   explicit CosinorCost(const std::vector<BpCosinorPoint>& points) {
     int maxMinute = 0;
     for (const BpCosinorPoint& p : points) {
-      const int minute = (p.nTime / 400) / 60;
+      const int minute = (p.nTime / kSampleRate) / 60;
       m_minutes.push_back(minute);
       m_values.push_back(p.nValue);
       maxMinute = std::max(maxMinute, minute);

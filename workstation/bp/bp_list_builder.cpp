@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/arith.h"
 #include "workstation/core/bp_list_file.h"
+#include "workstation/core/units.h"
 
 LoadedOscillogram LoadOscillogram(const BPMemoryImage& image, std::size_t i) {
   LoadedOscillogram out;
@@ -44,7 +44,7 @@ BpListBuildResult BuildMeasurementList(std::vector<S_AD>& list,
   S_AD work;
   work.nSys = 120;
   work.nDia = 80;
-  const SampleIndex seconds = frames / platform::kFramesPerSecond;
+  const SampleIndex seconds = frames / kSampleRate;
   const bool oldLayout = image.IsOldLayout();
   for (std::size_t i = 0;; ++i) {
     const auto entry = image.TableEntry(i);
@@ -54,7 +54,7 @@ BpListBuildResult BuildMeasurementList(std::vector<S_AD>& list,
     work.nError = trace.nError;
     work.nFlags = entry->bUnscheduled ? S_AD::kFlagUnscheduled : 0;
     MeasureOscillogram(ctx, trace.samples, &work, buffers, nullptr, oldLayout);
-    work.nTime = std::int32_t(SampleIndex(entry->nStartSeconds) * platform::kFramesPerSecond);
+    work.nTime = std::int32_t(SampleIndex(entry->nStartSeconds) * kSampleRate);
     list.push_back(work);
     result.bFromTable = true;
   }

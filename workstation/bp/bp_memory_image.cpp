@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/archive.h"
-#include "platform/arith.h"
+#include "workstation/core/units.h"
 
 std::uint32_t BPMemoryImage::U32(std::size_t at) const {
   if (at > m_bytes.size() || m_bytes.size() - at < 4) return kNone;
@@ -69,6 +69,6 @@ std::optional<std::size_t> BPMemoryImage::FindEntryByTime(std::int64_t time) con
   for (std::size_t i = 0;; ++i) {
     const auto entry = TableEntry(i);
     if (!entry) return std::nullopt;
-    if (std::int64_t(entry->nStartSeconds) * platform::kFramesPerSecond == time) return i;
+    if (std::int64_t(entry->nStartSeconds) * kSampleRate == time) return i;
   }
 }

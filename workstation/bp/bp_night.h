@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/arith.h"
 #include "workstation/core/records.h"
+#include "workstation/core/units.h"
 
 struct BpNight {
   bool bValid = false;
@@ -24,8 +24,8 @@ struct BpNight {
 inline BpNight BpNightFromTimes(std::int64_t recordStart, std::int64_t nightStart, std::int64_t nightEnd) {
   BpNight night;
   night.bValid = nightEnd > nightStart;
-  night.nBegin = (nightStart - recordStart) * platform::kFramesPerSecond;
-  night.nEnd = night.nBegin + (nightEnd - nightStart) * platform::kFramesPerSecond;
+  night.nBegin = (nightStart - recordStart) * kSampleRate;
+  night.nEnd = night.nBegin + (nightEnd - nightStart) * kSampleRate;
   night.timeEnd = nightEnd;
   return night;
 }

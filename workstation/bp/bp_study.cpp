@@ -36,7 +36,9 @@ void BuildList(CQuorvelDoc& doc, BpStudy& study, bool loadStoredList) {
   if (stored) storedBytes = std::span<const std::uint8_t>(*stored);
   const BpListBuildResult result =
       BuildMeasurementList(doc.m_listAD, storedBytes, image, doc.m_nSamples, study.ctx, study.buffers);
-  if (result.bFormatFixed) doc.m_adfMap.Flush();
+  // The mapping is shared with the file: a fix that cannot be flushed now
+  // still reaches the file when the mapping is written back or closed.
+  if (result.bFormatFixed) static_cast<void>(doc.m_adfMap.Flush());
   if (result.bFromTable) doc.SetModifiedFlag();
   doc.m_bADListBuilt = 1;
 }

@@ -88,7 +88,7 @@ BpStatistics CalcBPStatistics(const std::vector<S_AD>& list, const BpNight& nigh
     }
 
     if (night.bValid) {
-      const std::int64_t when = recordStart + m.nTime / platform::kFramesPerSecond;
+      const std::int64_t when = recordStart + m.nTime / kSampleRate;
       const int hour = platform::LocalTime(when).hour;
       if (hour >= 4 && hour <= 9 && std::llabs(when - night.timeEnd) < 240 * 60) {
         if (hour >= 7) {

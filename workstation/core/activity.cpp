@@ -26,7 +26,7 @@ ActivityTrend ComputeActivityTrend(std::span<const std::uint8_t> accFile, Sample
     if (slot < kActivityTenMinuteSlots) {
       slotSum += value;
       ++slotCount;
-      const int index = static_cast<int>(((SampleIndex(n) + 1) * kFramesPerActivityByte / 400 / 60) / 10);
+      const int index = static_cast<int>(((SampleIndex(n) + 1) * kFramesPerActivityByte / kSampleRate / 60) / 10);
       if (index != slot) {
         const int mean = static_cast<int>(slotSum / slotCount);
         a.nTenMinMean[slot] = mean;

@@ -162,7 +162,7 @@ void CQuorvelDoc::DeleteQrsList(std::vector<std::size_t> beats) {
       QrsBeatRecord& n = m_listQRS[i + 1];
       if (prevKept) {
         QrsBeatRecord& p = m_listQRS[*prevKept];
-        const std::int32_t rr = static_cast<std::int32_t>((SampleIndex(n.nPos) - p.nPos) * 5 / 2);
+        const std::int32_t rr = static_cast<std::int32_t>(FramesToMs(SampleIndex(n.nPos) - p.nPos));
         n.nRR = rr;
         p.nRRNext = rr;
       }

@@ -16,7 +16,8 @@ inline constexpr std::uint32_t UWM_BEATS_ADDED = platform::WM_USER + 13;
 inline constexpr std::uint32_t UWM_FILTERS_CHANGED = platform::WM_USER + 6;
 // To every view, after an edit of the beats by the user: wParam = the delay
 // (ms) after which a strip wakes the background refresh; lParam =
-// kBeatsRemoved when beats were deleted (a strip builds its picture again),
+// kBeatsRemoved when beats were inserted or deleted (a strip builds its
+// picture again and every view drops what it kept of the list),
 // else 0.
 inline constexpr std::uint32_t UWM_BEATS_EDITED = platform::WM_USER + 201;
 // To every view: the templates were edited; wParam = the selected slot.

@@ -99,7 +99,9 @@ void CQuorvelDoc::BackUpDamaged() {
   for (const fs::path& file : m_damagedFiles) {
     fs::path backup = file;
     backup += ".damaged";
-    if (auto bytes = platform::ReadFileBytes(file)) platform::WriteFileAtomic(backup, *bytes);
+    std::error_code ec;
+    if (auto bytes = platform::ReadFileBytes(file); bytes && !platform::WriteFileAtomic(backup, *bytes, &ec))
+      m_sideFileProblems.push_back("\"" + backup.filename().string() + "\": " + ec.message());
   }
   m_damagedFiles.clear();
 }
@@ -359,7 +361,8 @@ void CQuorvelDoc::StoreSideFiles() {
 
   if (m_record.mode() == platform::MappedFile::Mode::ReadWrite) {
     StorePatientBlock(std::span<std::uint8_t>(m_pHeader, kRecordHeaderDecodeSize), m_patient, m_timeStart);
-    m_record.Flush();
+    std::error_code ec;
+    if (!m_record.Flush(&ec)) failures += "\"" + m_strPathName.string() + "\": " + ec.message() + "\n";
     // A header that is gone from the file (found so now or by this very
     // write) took the block into memory only.
     if (m_record.FaultedFrom() < kRecordHeaderDecodeSize) failures += kRecordChangedText;

@@ -15,8 +15,8 @@ void ReadBlock(const platform::Profile& p, std::string_view key, Block& block) {
 }
 
 template <class Block>
-void WriteBlock(platform::Profile& p, std::string_view key, const Block& block) {
-  p.WriteBinary(kOptions, key, &block, sizeof block);
+bool WriteBlock(platform::Profile& p, std::string_view key, const Block& block) {
+  return p.WriteBinary(kOptions, key, &block, sizeof block);
 }
 
 }  // namespace
@@ -56,20 +56,33 @@ void CQuorvelDoc::LoadOptions() {
   if (!m_nOtvShow[0] && !m_nOtvShow[1] && !m_nOtvShow[2]) m_nOtvShow[0] = 1;
 }
 
-void CQuorvelDoc::SaveOptions() const {
+bool CQuorvelDoc::SaveOptions() const {
   platform::Profile* p = m_services.profile;
-  if (!p) return;
+  if (!p) return true;
+  // Every block is tried, whatever failed before.
+  bool ok = SaveLanguage();
+  ok = p->WriteInt(kOptions, "ChildMode", m_bChildMode) && ok;
+  ok = WriteBlock(*p, "theAdNorm", theAdNorm) && ok;
+  ok = WriteBlock(*p, "theRROpt", theRROpt) && ok;
+  ok = WriteBlock(*p, "thePauseOpt", thePauseOpt) && ok;
+  ok = WriteBlock(*p, "theExOpt", theExOpt) && ok;
+  ok = WriteBlock(*p, "theShabOpt", theShabOpt) && ok;
+  ok = WriteBlock(*p, "theSTOpt", theSTOpt) && ok;
+  ok = WriteBlock(*p, "ReportCheck", m_nReportCheck) && ok;
+  ok = WriteBlock(*p, "theHRVProp", theHRVProp) && ok;
+  ok = WriteBlock(*p, "OtvBlock", m_nOtvBlock) && ok;
+  ok = WriteBlock(*p, "OtvShow", m_nOtvShow) && ok;
+  return ok;
+}
+
+bool CQuorvelDoc::SaveLanguage() const {
   // The interface language chosen in this run is the one of the next start.
-  p->WriteInt(kOptions, "Language", TheTextCatalogue().Language());
-  p->WriteInt(kOptions, "ChildMode", m_bChildMode);
-  WriteBlock(*p, "theAdNorm", theAdNorm);
-  WriteBlock(*p, "theRROpt", theRROpt);
-  WriteBlock(*p, "thePauseOpt", thePauseOpt);
-  WriteBlock(*p, "theExOpt", theExOpt);
-  WriteBlock(*p, "theShabOpt", theShabOpt);
-  WriteBlock(*p, "theSTOpt", theSTOpt);
-  WriteBlock(*p, "ReportCheck", m_nReportCheck);
-  WriteBlock(*p, "theHRVProp", theHRVProp);
-  WriteBlock(*p, "OtvBlock", m_nOtvBlock);
-  WriteBlock(*p, "OtvShow", m_nOtvShow);
+  return !m_services.profile || m_services.profile->WriteInt(kOptions, "Language", TheTextCatalogue().Language());
+}
+
+bool CQuorvelDoc::ToggleLeadShown(int lead) {
+  if (lead < 0 || lead >= 3) return true;
+  std::int32_t& shown = m_nOtvShow[static_cast<std::size_t>(lead)];
+  shown = shown ? 0 : 1;
+  return !m_services.profile || WriteBlock(*m_services.profile, "OtvShow", m_nOtvShow);
 }

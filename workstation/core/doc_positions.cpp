@@ -55,7 +55,7 @@ std::string CQuorvelDoc::FormatPosDateTime(SampleIndex pos) const {
 }
 
 std::string FormatSamplesHms(SampleIndex frames) {
-  const std::int64_t seconds = frames > 0 ? frames * 5 / 2000 : 0;
+  const std::int64_t seconds = frames > 0 ? FramesToMs(frames) / 1000 : 0;
   const std::int64_t hours = seconds / 3600;
   char text[48];
   std::snprintf(text, sizeof text, "%.2lld:%.2lld:%.2lld", static_cast<long long>(hours),

@@ -41,7 +41,7 @@ MarkRecord SearchMark(SampleIndex start, SampleIndex dur) {
 
 }  // namespace
 
-void CQuorvelDoc::SearchParasystole() {
+void CQuorvelDoc::RunRhythmSearch(int kind, const std::function<void(TsResult&)>& walk) {
   WaitCursor wait(m_services.prompt);
   {
     // The calculation's merge and the background refresh change both lists
@@ -50,8 +50,14 @@ void CQuorvelDoc::SearchParasystole() {
     platform::CriticalSectionLock lock(m_services.locks->g_csMarkList);
     std::erase_if(m_listMarks, [](const MarkRecord& m) { return m.nType == MarkType::Other; });
     m_tsResult = {};
-    TsResult& r = m_tsResult;
+    walk(m_tsResult);
+    m_nTsResultKind = kind;
+  }
+  SendToViews(UWM_MARKS_CHANGED, 0, 0);
+}
 
+void CQuorvelDoc::SearchParasystole() {
+  RunRhythmSearch(1, [this](TsResult& r) {
     bool run = false;
     std::int32_t runClass = 0, k = 0, base = 0, minCI = 0, maxCI = 0;
     SampleIndex first = 0, prev = 0, last = 0;
@@ -108,7 +114,7 @@ void CQuorvelDoc::SearchParasystole() {
       last = q.nPos;
       minCI = std::min(minCI, d);
       maxCI = std::max(maxCI, d);
-      const auto interval = static_cast<std::int32_t>((q.nPos - prev) * 5 / 2);
+      const auto interval = static_cast<std::int32_t>(FramesToMs(q.nPos - prev));
       prev = q.nPos;
       if (k == 2) {
         base = interval;
@@ -125,20 +131,11 @@ void CQuorvelDoc::SearchParasystole() {
       }
     }
     if (r[0] == 0) r[0] = -1;
-    m_nTsResultKind = 1;
-  }
-  SendToViews(UWM_MARKS_CHANGED, 0, 0);
+  });
 }
 
 void CQuorvelDoc::SearchRRJumps() {
-  WaitCursor wait(m_services.prompt);
-  {
-    platform::CriticalSectionLock results(m_services.locks->g_csResults);
-    platform::CriticalSectionLock lock(m_services.locks->g_csMarkList);
-    std::erase_if(m_listMarks, [](const MarkRecord& m) { return m.nType == MarkType::Other; });
-    m_tsResult = {};
-    TsResult& r = m_tsResult;
-
+  RunRhythmSearch(2, [this](TsResult& r) {
     std::int32_t ring[4] = {};
     std::int64_t s = 0;
     int c = 0, marks = 0;
@@ -153,7 +150,7 @@ void CQuorvelDoc::SearchRRJumps() {
       if (excluded) {
         c = 0;
       } else if (c >= 4 && marks < kMaxJumpMarks && d > m_nRRJumpSens + s / 3) {
-        const std::int32_t dur = d * 2 / 5;
+        const std::int32_t dur = MsToFrames(d);
         const SampleIndex start = q.nPos - dur;
         if (d > r[9]) {
           r[9] = d;
@@ -176,9 +173,7 @@ void CQuorvelDoc::SearchRRJumps() {
       if (r[static_cast<std::size_t>(kJumpHistogram + b)] > r[static_cast<std::size_t>(kJumpHistogram + peak)])
         peak = b;
     r[kJumpPeakBin] = peak;
-    m_nTsResultKind = 2;
-  }
-  SendToViews(UWM_MARKS_CHANGED, 0, 0);
+  });
 }
 
 void CQuorvelDoc::OnTimeSeqAnalysis() {

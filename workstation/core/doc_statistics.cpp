@@ -109,7 +109,7 @@ void CQuorvelDoc::CalcMarkStatistics() {
     row[0] += 1;
     row[1] += m.nDur;
     row[2] += m.nBeats;
-    const std::int64_t perBeat = m.nBeats != 0 ? std::int64_t(m.nDur) * 5 / 2 / m.nBeats : 0;
+    const std::int64_t perBeat = m.nBeats != 0 ? FramesToMs(std::int64_t(m.nDur)) / m.nBeats : 0;
     const std::int32_t d = perBeat > 0 ? static_cast<std::int32_t>(60000 / perBeat) : 60;
     if (m.nDur > row[10]) {
       row[9] = m.nStart;
@@ -154,7 +154,7 @@ void CQuorvelDoc::CalcMarkStatistics() {
   auto& all = m_markStat[0];
   const auto& tachy = m_markStat[MarkType::Tachycardia];
   const auto& brady = m_markStat[MarkType::Bradycardia];
-  all[1] = static_cast<std::int32_t>(sumRR * 2 / 5 - tachy[1] - brady[1]);
+  all[1] = static_cast<std::int32_t>(MsToFrames(sumRR) - tachy[1] - brady[1]);
   all[2] = usable - tachy[2] - brady[2];
 
   // Second pass: the representative mark of the ectopy types that count

@@ -17,7 +17,7 @@ CQuorvelDoc::CQuorvelDoc(DocumentServices services) : m_services(services) {
     m_strPlace = p.GetString("Settings", "Mesto");
     for (int lead = 0; lead < 3; ++lead) {
       std::string name = p.GetString("Settings", "Ch" + std::to_string(lead));
-      g_strLeadName[lead] = name.empty() ? DefaultLeadName(lead) : name;
+      m_strLeadName[lead] = name.empty() ? DefaultLeadName(lead) : name;
     }
   }
   LoadOptions();
@@ -25,17 +25,18 @@ CQuorvelDoc::CQuorvelDoc(DocumentServices services) : m_services(services) {
   SetQen7Edition(IsQen7ExeName(GetExeName()));
 }
 
-CQuorvelDoc::~CQuorvelDoc() {
-  SaveOptions();
-  if (m_services.profile) {
-    platform::Profile& p = *m_services.profile;
-    p.WriteString("Settings", "Clinika", m_strClinic);
-    p.WriteString("Settings", "Doctor", m_strDoctor);
-    p.WriteString("Settings", "Assistent", m_strAssistant);
-    p.WriteString("Settings", "Mesto", m_strPlace);
-    for (int lead = 0; lead < 3; ++lead)
-      p.WriteString("Settings", "Ch" + std::to_string(lead), g_strLeadName[lead]);
-  }
+CQuorvelDoc::~CQuorvelDoc() = default;
+
+bool CQuorvelDoc::SaveSettingTexts() const {
+  if (!m_services.profile) return true;
+  platform::Profile& p = *m_services.profile;
+  bool ok = p.WriteString("Settings", "Clinika", m_strClinic);
+  ok = p.WriteString("Settings", "Doctor", m_strDoctor) && ok;
+  ok = p.WriteString("Settings", "Assistent", m_strAssistant) && ok;
+  ok = p.WriteString("Settings", "Mesto", m_strPlace) && ok;
+  for (int lead = 0; lead < 3; ++lead)
+    ok = p.WriteString("Settings", "Ch" + std::to_string(lead), m_strLeadName[static_cast<std::size_t>(lead)]) && ok;
+  return ok;
 }
 
 void CQuorvelDoc::SetFrame(IDocumentFrame* frame, platform::MessageSink* frameSink) {
@@ -65,7 +66,7 @@ MsgResult CQuorvelDoc::ShowMessage(std::string_view text, std::string_view capti
 
 void CQuorvelDoc::InitMarkTypes() {
   MarkTypeNaming naming;
-  naming.leadNames = g_strLeadName;
+  naming.leadNames = m_strLeadName;
   naming.pause1Ms = thePauseOpt.nPause1;
   naming.pause2Ms = thePauseOpt.nPause2;
   std::string stPrefix = g_arrMessages[78];

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,6 +36,7 @@
 #include "workstation/core/doc_settings.h"
 #include "workstation/core/document_frame.h"
 #include "workstation/core/document_view.h"
+#include "workstation/core/lead_names.h"
 #include "workstation/core/mark_types.h"
 #include "workstation/core/patient_record.h"
 #include "workstation/core/record_header.h"
@@ -115,8 +117,9 @@ struct DocumentServices {
 
 class CQuorvelDoc {
  public:
+  // Reads the settings and the texts of profile section "Settings".
   explicit CQuorvelDoc(DocumentServices services);
-  // Writes the settings back to the profile.
+  // Writes nothing: settings are written when the user changes them.
   ~CQuorvelDoc();
   CQuorvelDoc(const CQuorvelDoc&) = delete;
   CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
@@ -129,8 +132,14 @@ class CQuorvelDoc {
   void AddView(IDocumentView* view);
   void RemoveView(IDocumentView* view);
   const std::vector<IDocumentView*>& Views() const { return m_views; }
+  // Expires when the document is destroyed: a callback that may run after
+  // that keeps this and checks it before it touches the document.
+  std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
   SharedLocks& Locks() { return *m_services.locks; }
   IUserPrompt* Prompt() const { return m_services.prompt; }
+  // The profile the document was given (nullptr: none).
+  platform::Profile* ProfileStore() const { return m_services.profile; }
+  IDocumentFrame* Frame() const { return m_services.frame; }
 
   // --- Open, save, close.
   bool OnOpenDocument(const std::filesystem::path& path);
@@ -197,6 +206,28 @@ class CQuorvelDoc {
   void DeleteQrsList(std::vector<std::size_t> beats);
   void MarkQrsListArtefact(std::vector<std::size_t> beats);
 
+  // --- Beats edited by hand (doc_qrs_edit.cpp). Each takes the results
+  // lock, keeps the neighbours' R-R and the templates consistent, clears
+  // the position cache and tells the views (UWM_TEMPLATES_EDITED, then
+  // UWM_BEATS_EDITED with kBeatsRemoved: the list changed).
+  // The template slot a beat of `beatClass` set by hand goes to: 37, 36, 35
+  // for classes 1, 3, 4, else the first learned slot of that class or an
+  // empty one; nullopt when none is free.
+  std::optional<int> ManualShabSlot(std::int32_t beatClass) const;
+  // Command 32835 of a strip: deletes the mark the strip has picked
+  // (`selection`, same type, start and length) and, for an artefact mark,
+  // gives its beats back; false when no such mark is listed.
+  bool DeleteMark(const MarkRecord& selection);
+  // Adds a mark set by hand and counts it in its type and the type's parent.
+  void AddHandMark(const MarkRecord& mark);
+  // Inserts `beat` in position order and sets the R-R of the beats around
+  // it. false (nothing changed) when no template is free or a beat already
+  // stands at beat.nPos.
+  bool InsertQrs(QrsBeatRecord beat);
+  // Gives beat `index` the class `beatClass` and moves it to that class's
+  // template; false (nothing changed) when no template is free.
+  bool ReclassQrs(std::size_t index, std::int32_t beatClass);
+
   // --- Record truncation (doc_truncate.cpp): commands 33984 and 33912.
   TruncateResult OnDeleteFileStart();
   TruncateResult OnDeleteFileEnd();
@@ -251,10 +282,23 @@ class CQuorvelDoc {
   // select it.
   void OnJumpToExtreme(int commandId);
 
-  // --- Settings.
+  // --- Settings. Whoever changes them for the user (a settings dialog, a
+  // click on a lead's calibration pulse) writes them at once.
   void InitMarkTypes();
   void LoadOptions();
-  void SaveOptions() const;
+  // Writes every block of profile section "Options" and the interface
+  // language; false when any could not be written.
+  [[nodiscard]] bool SaveOptions() const;
+  // Writes the interface language now chosen ("Options"/"Language"), the
+  // one of the next start.
+  [[nodiscard]] bool SaveLanguage() const;
+  // Writes the clinic, doctor, assistant, place and lead names to profile
+  // section "Settings"; false when any could not be written.
+  [[nodiscard]] bool SaveSettingTexts() const;
+  // Shows or hides lead `lead` (0..2) on the strips and writes "OtvShow";
+  // false when the profile could not be written (the lead is toggled all
+  // the same).
+  [[nodiscard]] bool ToggleLeadShown(int lead);
 
   // Sends a notice to every view, in order (synchronously).
   void SendToViews(std::uint32_t code, std::int64_t wParam, std::int64_t lParam);
@@ -338,6 +382,9 @@ class CQuorvelDoc {
   ReportChecks m_nReportCheck = DefaultReportChecks();
   std::array<std::int32_t, 3> m_nOtvBlock{0, 0, 0};
   std::array<std::int32_t, 3> m_nOtvShow{1, 1, 1};
+  // The lead names (profile "Settings"/"Ch0".."Ch2"), shown by the views and
+  // in the S-T mark type names.
+  std::array<std::string, 3> m_strLeadName{DefaultLeadName(0), DefaultLeadName(1), DefaultLeadName(2)};
   AdNormTable theAdNorm = DefaultAdNormTable();
   AdNormRow m_adNorm = DefaultAdNormTable()[kAdultAgeGroup];
   int m_nLanguage = 0;
@@ -346,6 +393,11 @@ class CQuorvelDoc {
   HrNormTable m_hrNormAge = DefaultHrNormTable();  // children's rate rows; 17 = adults
 
  private:
+  // What both rhythm searches do around their walk: under both list locks
+  // the type-39 marks and m_tsResult are cleared, `walk` fills the result
+  // and adds its marks, m_nTsResultKind becomes `kind`, and the views are
+  // told of the marks.
+  void RunRhythmSearch(int kind, const std::function<void(TsResult&)>& walk);
   MsgResult ShowMessage(std::string_view text, std::string_view caption, MsgIcon icon,
                         MsgButtons buttons = MsgButtons::Ok);
   void MoveToTemplate(QrsBeatRecord& beat, std::int32_t slot);
@@ -376,6 +428,7 @@ class CQuorvelDoc {
 
   DocumentServices m_services;
   std::vector<IDocumentView*> m_views;
+  std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
   std::filesystem::path m_strPathName;
   std::string m_strTitle;
   bool m_bModified = false;

@@ -41,7 +41,6 @@ inline constexpr std::size_t kRecordHeaderSize = 15872;  // 31 blocks of 512
 inline constexpr std::size_t kRecordHeaderDecodeSize = 1024;
 inline constexpr std::size_t kFrameBytes = 6;
 inline constexpr int kChannels = 3;
-inline constexpr int kSampleRate = 400;
 inline constexpr int kAdcPerMv = 200;
 // Files of this size or less hold no frame.
 inline constexpr std::uint64_t kMinRecordFileSize = 16384;

@@ -56,5 +56,5 @@ class RecordFileWriter {
 };
 
 // Header and frames in one call.
-bool WriteRecordFile(const std::filesystem::path& path, const RecordFileSpec& spec,
+[[nodiscard]] bool WriteRecordFile(const std::filesystem::path& path, const RecordFileSpec& spec,
                      std::span<const std::int16_t> interleaved, std::error_code* ec = nullptr);

@@ -13,10 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-// A frame index from the record start (400 frames a second). Records keep
-// 32-bit positions because the file format does; new code computes in 64
-// bits and narrows only where it writes a record.
-using SampleIndex = std::int64_t;
+#include "workstation/core/units.h"
 
 // Beat classes (QrsBeatRecord::nClass, ShabTemplate::nClass).
 namespace BeatClass {

@@ -20,6 +20,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "workstation/core/program_identity.h"
+#include "workstation/analysis/trend_hrv.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
 #include "workstation/mainwnd/dlg_interval.h"
@@ -141,7 +142,6 @@ void FrameDialogs::Install() {
   f.OnCommandId(32801, [this] { OnClinic(); });
   f.OnCommandId(32802, [this] { OnLeads(); });
   f.OnCommandId(32799, [this] { OnTrendParams(); });
-  f.OnCommandId(32800, [this] { OnReportSettings(); });
   for (int id : {32803, 32804, 33998}) f.OnCommandId(id, [this, id] { OnFolder(id); });
 
   f.OnCommandId(ID_STRIP_FULL, [this] { OnStripFull(); });
@@ -280,6 +280,17 @@ void FrameDialogs::Install() {
 
 // ---- settings -------------------------------------------------------------------------
 
+// The document writes nothing when it goes away: what the user confirmed is
+// written now. What cannot be written is in use all the same, for this run.
+void FrameDialogs::StoreSettings() {
+  CQuorvelDoc& doc = m_frame.Document();
+  bool stored = doc.SaveOptions();
+  stored = doc.SaveSettingTexts() && stored;
+  if (CTrendHRV* trends = doc.m_trendHRV.get())
+    stored = trends->SetProps(trends->m_props[0], trends->m_props[1], trends->m_props[2]) && stored;
+  static_cast<void>(stored);
+}
+
 void FrameDialogs::OnCalcParams() {
   CQuorvelDoc& doc = m_frame.Document();
   AnalizSheetModel model;
@@ -289,9 +300,16 @@ void FrameDialogs::OnCalcParams() {
   hooks.recalcBp = [this] { m_frame.RecalcBloodPressure(); };
   hooks.hrvChanged = [this] { m_frame.RecalcHrvGraphs(); };
   hooks.invalidateViews = [this] { m_frame.InvalidateViews(); };
-  CDlgAnaliz_Sheet sheet(model, [&] { OnCalcParamsApply(model, doc, hooks); }, &m_frame);
+  CDlgAnaliz_Sheet sheet(
+      model,
+      [&] {
+        OnCalcParamsApply(model, doc, hooks);
+        StoreSettings();
+      },
+      &m_frame);
   if (sheet.exec() != QDialog::Accepted) return;
   OnCalcParamsOk(model, doc, hooks);
+  StoreSettings();
 }
 
 void FrameDialogs::OnClinic() {
@@ -299,7 +317,9 @@ void FrameDialogs::OnClinic() {
   ClinicModel model;
   model.FillFromDoc(doc);
   CDlgClinic dlg(model, &m_frame);
-  if (dlg.exec() == QDialog::Accepted) model.StoreToDoc(doc);
+  if (dlg.exec() != QDialog::Accepted) return;
+  model.StoreToDoc(doc);
+  StoreSettings();
 }
 
 void FrameDialogs::OnLeads() {
@@ -309,6 +329,7 @@ void FrameDialogs::OnLeads() {
   CDlgLeads dlg(model, &m_frame);
   if (dlg.exec() != QDialog::Accepted) return;
   model.StoreToDoc(doc);
+  StoreSettings();
   m_frame.InvalidateViews();
 }
 
@@ -320,38 +341,14 @@ void FrameDialogs::OnTrendParams() {
       model,
       [&] {
         model.StoreToDoc(doc);
+        StoreSettings();
         m_frame.StartFonRefresh(0);
       },
       &m_frame);
   if (dlg.exec() != QDialog::Accepted) return;
   model.StoreToDoc(doc);
+  StoreSettings();
   m_frame.StartFonRefresh(0);
-}
-
-void FrameDialogs::OnReportSettings() {
-  // The report sections switched on for the report builder: the whole block
-  // goes into the dialog and, on OK, back.
-  CQuorvelDoc& doc = m_frame.Document();
-  QDialog dlg(&m_frame);
-  dlg.setObjectName("CDlgReportSettings");
-  dlg.setWindowTitle(Tr("Настройка отчета"));
-  auto* layout = new QVBoxLayout(&dlg);
-  auto* grid = new QGridLayout;
-  std::array<QCheckBox*, kReportChecks> boxes{};
-  for (int i = 0; i < kReportChecks; ++i) {
-    auto* box = new QCheckBox(Tr("Раздел %1").arg(i + 1), &dlg);
-    box->setChecked(doc.m_nReportCheck[static_cast<std::size_t>(i)] != 0);
-    grid->addWidget(box, i % 12, i / 12);
-    boxes[static_cast<std::size_t>(i)] = box;
-  }
-  layout->addLayout(grid);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Отмена"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dlg.exec() != QDialog::Accepted) return;
-  for (std::size_t i = 0; i < boxes.size(); ++i) doc.m_nReportCheck[i] = boxes[i]->isChecked() ? 1 : 0;
 }
 
 void FrameDialogs::OnFolder(int id) {
@@ -366,7 +363,8 @@ void FrameDialogs::OnFolder(int id) {
   if (!chosen) return;
   *folder = *chosen;
   const char* key = id == 32803 ? "PrevSearchPath" : id == 32804 ? "FolderWrite" : "FolderArhiv";
-  profile.WriteString("Settings", key, chosen->string());
+  // Unstored, the folder is still the one of this run.
+  static_cast<void>(profile.WriteString("Settings", key, chosen->string()));
   if (id == 32803) f.SearchFolderChanged();
 }
 

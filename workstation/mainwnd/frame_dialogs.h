@@ -49,11 +49,12 @@ class FrameDialogs {
   QWidget* ElectrodesWindow() const;
 
  private:
+  // Writes the document's settings, as the user has just changed them.
+  void StoreSettings();
   void OnCalcParams();
   void OnClinic();
   void OnLeads();
   void OnTrendParams();
-  void OnReportSettings();
   void OnFolder(int id);
   void OnStripFull();
   void OnElectrodes();

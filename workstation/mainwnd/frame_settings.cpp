@@ -57,8 +57,8 @@ RatioTable LoadRatios(const platform::Profile& profile) {
   return t;
 }
 
-void StoreRatios(platform::Profile& profile, const RatioTable& ratios) {
-  profile.WriteBinary(kSizes, "Ratio", ratios.data(), sizeof ratios);
+bool StoreRatios(platform::Profile& profile, const RatioTable& ratios) {
+  return profile.WriteBinary(kSizes, "Ratio", ratios.data(), sizeof ratios);
 }
 
 ScaleTable DefaultScales() {
@@ -81,8 +81,8 @@ ScaleTable LoadScales(const platform::Profile& profile) {
   return t;
 }
 
-void StoreScales(platform::Profile& profile, const ScaleTable& scales) {
-  profile.WriteBinary(kSizes, "Mashtabes", scales.data(), sizeof scales);
+bool StoreScales(platform::Profile& profile, const ScaleTable& scales) {
+  return profile.WriteBinary(kSizes, "Mashtabes", scales.data(), sizeof scales);
 }
 
 std::optional<FrameRect> LoadFrameRect(const platform::Profile& profile, std::string_view key) {
@@ -91,8 +91,8 @@ std::optional<FrameRect> LoadFrameRect(const platform::Profile& profile, std::st
   return r;
 }
 
-void StoreFrameRect(platform::Profile& profile, std::string_view key, const FrameRect& rect) {
-  profile.WriteBinary(kSizes, key, &rect, sizeof rect);
+bool StoreFrameRect(platform::Profile& profile, std::string_view key, const FrameRect& rect) {
+  return profile.WriteBinary(kSizes, key, &rect, sizeof rect);
 }
 
 bool FrameRectOnScreen(const FrameRect& r, int screenWidth, int screenHeight) {
@@ -112,7 +112,8 @@ RecordFolders ResolveRecordFolders(platform::Profile& profile, const fs::path& p
   std::string search = profile.GetString(kSettings, "PrevSearchPath");
   if (!UsableFolder(search)) {
     search = DataFolder(programFolder);
-    profile.WriteString(kSettings, "PrevSearchPath", search);
+    // Unstored, the folder is only resolved again at the next start.
+    static_cast<void>(profile.WriteString(kSettings, "PrevSearchPath", search));
   }
   search = WithSeparator(search);
   std::string write = profile.GetString(kSettings, "FolderWrite");
@@ -120,7 +121,7 @@ RecordFolders ResolveRecordFolders(platform::Profile& profile, const fs::path& p
     write = search.empty() ? DataFolder(programFolder) : search;
     std::error_code ec;
     fs::create_directory(write, ec);
-    profile.WriteString(kSettings, "FolderWrite", write);
+    static_cast<void>(profile.WriteString(kSettings, "FolderWrite", write));
   }
   f.search = search;
   f.write = WithSeparator(write);

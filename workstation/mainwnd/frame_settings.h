@@ -33,11 +33,11 @@ RatioTable DefaultRatios();
 // The stored table when it is exactly 96 bytes, else the defaults; a pair
 // holding anything but fractions 0..1 keeps its default.
 RatioTable LoadRatios(const platform::Profile& profile);
-void StoreRatios(platform::Profile& profile, const RatioTable& ratios);
+[[nodiscard]] bool StoreRatios(platform::Profile& profile, const RatioTable& ratios);
 
 ScaleTable DefaultScales();  // (6, 2, 1) ten times
 ScaleTable LoadScales(const platform::Profile& profile);
-void StoreScales(platform::Profile& profile, const ScaleTable& scales);
+[[nodiscard]] bool StoreScales(platform::Profile& profile, const ScaleTable& scales);
 
 // A window rectangle as stored in the profile (16 bytes: left, top, right,
 // bottom).
@@ -50,7 +50,7 @@ static_assert(sizeof(FrameRect) == 16);
 
 // The value of `key` in "Sizes" when it is exactly 16 bytes.
 std::optional<FrameRect> LoadFrameRect(const platform::Profile& profile, std::string_view key);
-void StoreFrameRect(platform::Profile& profile, std::string_view key, const FrameRect& rect);
+[[nodiscard]] bool StoreFrameRect(platform::Profile& profile, std::string_view key, const FrameRect& rect);
 // The start rectangle of the frame: positive width and height, and both the
 // top-left and the bottom-right corner inside the screen (right and bottom
 // edges of the screen excluded).

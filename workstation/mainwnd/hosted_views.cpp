@@ -40,9 +40,11 @@ QWidget* CreateHostedView(const ViewRegistry& registry, const std::string& class
     if (view->parentWidget() != parent) view->setParent(parent);
     if (auto* docView = dynamic_cast<IDocumentView*>(view)) {
       doc.AddView(docView);
-      // The document must not notify a view that is gone.
-      CQuorvelDoc* d = &doc;
-      QObject::connect(view, &QObject::destroyed, [d, docView] { d->RemoveView(docView); });
+      // The document must not notify a view that is gone; a view that
+      // outlives the document has nothing to leave.
+      QObject::connect(view, &QObject::destroyed, view, [d = &doc, alive = doc.Lifetime(), docView] {
+        if (!alive.expired()) d->RemoveView(docView);
+      });
     }
   } else {
     view = new EmptyPane(QString::fromStdString(className), parent);

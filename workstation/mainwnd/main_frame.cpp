@@ -141,10 +141,14 @@ void CMainFrame::LoadDeviceList() {
 
 void CMainFrame::StoreDeviceList() {
   // A list that was never loaded nor changed is not written over the
-  // user's file.
+  // user's file. This runs as the frame goes away, with no one left to
+  // tell: a list that cannot be written keeps the file as it was (written
+  // through a temporary file), and the selection is the profile's
+  // convenience.
   if (m_bDeviceListLoaded || m_devices.Changed())
-    platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store());
-  m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel);
+    static_cast<void>(
+        platform::WriteFileAtomic(platform::ResolveNoCase(m_services.programFolder, kDevNames), m_devices.Store()));
+  static_cast<void>(m_services.profile->WriteInt("Settings", "CurSel", m_nCurSel));
 }
 
 RecorderLink& CMainFrame::Link() {
@@ -169,13 +173,25 @@ void CMainFrame::RegisterCommands() {
   const auto calcUpdate = [this](gui::CommandUi& ui) { ui.Enable(!CalculationRunning() && m_pDoc->HasRecord()); };
   OnUpdateId(ID_RECALC_ALL, calcUpdate);
   OnUpdateId(ID_RECALC_QRS_TYPES, calcUpdate);
-  OnCommandId(kCmdLanguageRussian, [] { OnLanguageRussian(); });
-  OnCommandId(kCmdLanguageUkrainian, [this] { OnLanguageUkrainian(m_prompt); });
+  // The chosen language is stored at once for the next start; unstored, it
+  // is still the one of this run.
+  OnCommandId(kCmdLanguageRussian, [this] {
+    OnLanguageRussian();
+    static_cast<void>(m_pDoc->SaveLanguage());
+  });
+  OnCommandId(kCmdLanguageUkrainian, [this] {
+    OnLanguageUkrainian(m_prompt);
+    static_cast<void>(m_pDoc->SaveLanguage());
+  });
   OnUpdateId(kCmdLanguageRussian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageRussian()); });
   OnUpdateId(kCmdLanguageUkrainian, [](gui::CommandUi& ui) { ui.SetCheck(OnUpdateLanguageUkrainian()); });
   // The strip's artefact command, from wherever it is given.
   OnCommandId(ID_MARK_ARTEFACT, [this] {
     if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta)) strip->OnCommand(ID_MARK_ARTEFACT);
+  });
+  // The Delete key of the strip: the strip deletes the mark it has picked.
+  OnCommandId(ID_DELETE_EVENT, [this] {
+    if (auto* strip = dynamic_cast<CViewLenta*>(m_shared.lenta)) strip->OnCommand(ID_DELETE_EVENT);
   });
   OnUpdateId(ID_MARK_ARTEFACT,
              [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->HasRecord() && !CalculationRunning()); });
@@ -683,17 +699,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::OnClose() {
   m_bClosing = true;
+  // The window's placement, row ratios and strip scales: what cannot be
+  // stored only starts from the defaults next time, so the close goes on.
   platform::Profile& p = *m_services.profile;
-  p.WriteInt("Sizes", "Maximized", isMaximized() ? 1 : 0);
+  bool stored = p.WriteInt("Sizes", "Maximized", isMaximized() ? 1 : 0);
   const FrameRect rect = CurrentRect();
-  if (!isMaximized() && !isMinimized()) StoreFrameRect(p, "FrameRect", rect);
-  StoreRatios(p, m_fRatio);
-  StoreScales(p, m_scale);
+  if (!isMaximized() && !isMinimized()) stored = StoreFrameRect(p, "FrameRect", rect) && stored;
+  stored = StoreRatios(p, m_fRatio) && stored;
+  stored = StoreScales(p, m_scale) && stored;
   const int slot = m_services.instanceSlot;
   if (slot >= 1 && slot <= 4) {
-    p.WriteInt("Mutex", SlotName(slot), 0);
-    StoreFrameRect(p, SlotRectKey(slot), rect);
+    stored = p.WriteInt("Mutex", SlotName(slot), 0) && stored;
+    stored = StoreFrameRect(p, SlotRectKey(slot), rect) && stored;
   }
+  static_cast<void>(stored);
   m_timers.KillAll();
   StopWorkerThreads();
   m_pDoc->OnCloseDocument();

@@ -10,6 +10,7 @@
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/views/view_messages.h"
 #include "workstation/views/view_lenta.h"
 
 namespace gui = platform::gui;
@@ -82,7 +83,8 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
   if (const int slot = NavSlot(tab); slot >= 0 && m_nNavTypeTab[static_cast<std::size_t>(slot)] != 0)
     m_pDoc->m_nNavMarkType = m_nNavTypeTab[static_cast<std::size_t>(slot)];
   m_nTabCmd = TabToolbarCommands(tab, m_bLiveEcg != 0, Qen7Edition());
-  if (m_shared.lenta) SendToView(m_shared.lenta, platform::WM_COMMAND, ID_STRIP_EDIT_LEAVE, 0);
+  // A tab switch leaves the strip's QRS edit mode (never enters it).
+  if (m_shared.lenta) SendToView(m_shared.lenta, UWM_QRS_EDIT_DONE, 0, 0);
 
   int ruler = 18;
   switch (tab) {

@@ -88,6 +88,10 @@ std::int64_t CViewFRM_Base::OnPaneMessage(std::uint32_t code, std::int64_t wPara
   return 0;
 }
 
+void CViewFRM_Base::EnableBarButton(int command, bool enable) {
+  if (m_pBar) m_pBar->EnableButton(command, enable);
+}
+
 void CViewFRM_Base::SetBarText(const char* utf8) {
   if (m_pBar) m_pBar->SetText(QString::fromUtf8(utf8 ? utf8 : ""));
 }

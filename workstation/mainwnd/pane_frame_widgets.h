@@ -70,6 +70,7 @@ class CViewFRM_Base : public QWidget, public IPaneFrame {
 
   std::int64_t OnPaneMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) override;
   void SetBarText(const char* utf8) override;
+  void EnableBarButton(int command, bool enable) override;
 
   // Takes a shared view: shows it and makes this pane its parent.
   void Take(QWidget* view);

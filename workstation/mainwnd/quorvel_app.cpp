@@ -94,7 +94,8 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
   }
   m_pFrame->setAcceptDrops(true);
   if (slot >= 1) {
-    m_pProfile->WriteInt("Mutex", SlotName(slot), static_cast<int>(m_pFrame->winId() & 0x7fffffff));
+    // Kept for the tools that read it; the slots themselves are the lock files.
+    static_cast<void>(m_pProfile->WriteInt("Mutex", SlotName(slot), static_cast<int>(m_pFrame->winId() & 0x7fffffff)));
     // The instance before this one is told, and this one listens for the next.
     if (const int command = SlotChannel::CommandForPrevious(slot))
       SlotChannel::Send(m_options.slotFolder, slot - 1, command);
@@ -108,6 +109,7 @@ bool CQuorvelApp::InitInstance(const std::vector<std::string>& args) {
       // Printed without a dialog (to a PDF beside the record when the
       // machine has no printer).
       m_pFrame->Router().Execute(ID_FILE_PRINT_DIRECT);
+      m_nStartExitCode = 0;
       return false;
     }
   }

@@ -38,6 +38,9 @@ class CQuorvelApp {
   // to open, or "/p" (or "-p") and a record to print. False when the start
   // cannot go on.
   bool InitInstance(const std::vector<std::string>& args);
+  // The program's exit code when InitInstance gave false: 0 after the "/p"
+  // print start did its work, 1 when the start failed.
+  int StartExitCode() const { return m_nStartExitCode; }
   // Asks to save the open record's changes, opens `path` and shows the
   // strip tab. False when the user cancelled or the record did not open.
   bool OpenDocumentFile(const std::filesystem::path& path);
@@ -54,6 +57,7 @@ class CQuorvelApp {
   std::filesystem::path m_strProgramDir;
 
  private:
+  int m_nStartExitCode = 1;
   const ViewRegistry& m_registry;
   Options m_options;
   std::unique_ptr<platform::Profile> m_pProfile;

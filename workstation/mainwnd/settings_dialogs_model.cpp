@@ -28,7 +28,7 @@ void ClinicModel::StoreToDoc(CQuorvelDoc& doc) const {
 
 void LeadsModel::FillFromDoc(const CQuorvelDoc& doc) {
   for (int i = 0; i < 3; ++i) {
-    names[static_cast<std::size_t>(i)] = g_strLeadName[static_cast<std::size_t>(i)];
+    names[static_cast<std::size_t>(i)] = doc.m_strLeadName[static_cast<std::size_t>(i)];
     block[static_cast<std::size_t>(i)] = doc.m_nOtvBlock[static_cast<std::size_t>(i)];
     show[static_cast<std::size_t>(i)] = doc.m_nOtvShow[static_cast<std::size_t>(i)];
   }
@@ -46,7 +46,7 @@ void LeadsModel::StoreToDoc(CQuorvelDoc& doc) const {
   for (std::size_t i = 0; i < 3; ++i) {
     doc.m_nOtvBlock[i] = block[i] ? 1 : 0;
     doc.m_nOtvShow[i] = show[i] ? 1 : 0;
-    g_strLeadName[i] = names[i];
+    doc.m_strLeadName[i] = names[i];
   }
   NameStLeadTypes(doc.m_markTypes, names, TheTextCatalogue().Message(78));
 }

@@ -324,7 +324,7 @@ void FieldFiller::Populations() {
 }
 
 void FieldFiller::SegmentST() {
-  for (int k = 0; k < 3; ++k) Set(215 + k, g_strLeadName[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < 3; ++k) Set(215 + k, d.m_strLeadName[static_cast<std::size_t>(k)]);
   const CTrendHRV* tr = d.m_trendHRV.get();
   const std::int64_t minutes = tr ? std::max(1, tr->STMinutes()) : 1;
   const std::int64_t points = L / kSampleRate / 60 / minutes;

@@ -77,7 +77,7 @@ void Planner::EpisodeFragments(int type) {
     case MarkType::VTrigeminy: base = Msg(77); break;
     default:
       lead = type - MarkType::StLead1;
-      base = Msg(78) + g_strLeadName[static_cast<std::size_t>(lead)] + " ";
+      base = Msg(78) + d.m_strLeadName[static_cast<std::size_t>(lead)] + " ";
       break;
   }
   const auto& r = St(type);
@@ -200,7 +200,7 @@ std::vector<ReportStep> Planner::Run() {
   for (int k = 0; k < 3; ++k) {
     const int type = MarkType::StLead1 + k;
     if (!On(24 + k) || !Has(type)) continue;
-    Text(Msg(69) + g_strLeadName[static_cast<std::size_t>(k)] + "\n" +
+    Text(Msg(69) + d.m_strLeadName[static_cast<std::size_t>(k)] + "\n" +
          Fmt(Msg(57), St(type)[0], FormatSamplesHms(St(type)[1]).c_str()));
     EpisodeFragments(type);
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/arith.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ std::uint32_t ColourScaleValue(const ColorPalette& p, int value) {
   }
   std::uint32_t out = 0;
   for (int shift : {0, 8, 16}) {
-    const int x = Channel(a, shift) - platform::MulDiv(value - lo, Channel(a, shift) - Channel(b, shift), hi - lo);
+    // A segment of no width (equal thresholds) keeps its start colour.
+    const int step = hi == lo ? 0 : platform::MulDiv(value - lo, Channel(a, shift) - Channel(b, shift), hi - lo);
+    const int x = Channel(a, shift) - step;
     out |= static_cast<std::uint32_t>(x & 0xFF) << shift;
   }
   return out;
@@ -90,4 +93,17 @@ std::vector<std::uint8_t> ColorSetFileBytes(const PaletteTable& table) {
   std::memcpy(out.data(), kMagic, sizeof kMagic);
   std::memcpy(out.data() + sizeof kMagic, &table, sizeof table);
   return out;
+}
+
+PaletteTable LoadPaletteTable(const platform::Profile* profile) {
+  PaletteTable table = DefaultPaletteTable();
+  if (profile) {
+    PaletteTable stored{};
+    if (profile->GetBinaryExact("Settings", "ColorSetZebra", stored.data(), sizeof stored)) table = stored;
+  }
+  return table;
+}
+
+void SavePaletteTable(platform::Profile* profile, const PaletteTable& table) {
+  if (profile) profile->WriteBinary("Settings", "ColorSetZebra", table.data(), sizeof table);
 }

@@ -12,6 +12,16 @@
 #include <span>
 #include <vector>
 
+namespace platform {
+class Profile;
+}
+
+// A colour of the scales, 0x00BBGGRR.
+using ScaleColour = std::uint32_t;
+constexpr ScaleColour ScaleRGB(int r, int g, int b) {
+  return static_cast<ScaleColour>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
 struct ColorPalette {
   std::int32_t crMin = 0, crMid1 = 0, crMid2 = 0, crMax = 0;
   std::int32_t nMid1 = 0, nMid2 = 0;  // thresholds, scale units 0..255
@@ -33,6 +43,11 @@ std::uint32_t ColourScaleValue(const ColorPalette& palette, int value);
 // preset's full-scale value into `fullScale`.
 void ColourScalePreset(int type, ColorPalette& palette, std::int32_t& fullScale);
 PaletteTable DefaultPaletteTable();
+
+// The live table as the profile keeps it ("Settings"/"ColorSetZebra"):
+// taken only when the value is exactly 1280 bytes, else the defaults.
+PaletteTable LoadPaletteTable(const platform::Profile* profile);
+void SavePaletteTable(platform::Profile* profile, const PaletteTable& table);
 
 // The colour-set file: nullopt when it does not start with "ColorSet" or
 // holds fewer than 1280 bytes after it.

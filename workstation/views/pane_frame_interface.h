@@ -13,4 +13,6 @@ class IPaneFrame {
   virtual std::int64_t OnPaneMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) = 0;
   // The text of the pane's button bar (template panes); nothing without a bar.
   virtual void SetBarText(const char* /*utf8*/) {}
+  // Enables or disables button `command` of the pane's bar.
+  virtual void EnableBarButton(int /*command*/, bool /*enable*/) {}
 };

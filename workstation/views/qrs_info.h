@@ -5,7 +5,9 @@
 // levels of the three leads. Values in frames are shown in milliseconds
 // (x 5 / 2), levels in microvolts (x 5 of the ADC difference). Qt-free.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workstation/core/records.h"
@@ -25,3 +27,12 @@ std::string QrsInfoInterval(int frames);
 // above 0 (a loaded file can hold such beats).
 std::string QrsInfoQTc(const QrsBeatRecord& beat);
 std::vector<QrsInfoText> QrsInfoTexts(const QrsBeatRecord& beat);
+
+// The panel laid out to fit `width` x `height` pixels: seven rows (class;
+// R-R before and after; QRS; P and P-Q; Q-T and QTc; J of three leads; J80
+// of three leads), values without padding, each caption and value in its
+// own slot, in the largest font (pixel size 7..14, set in `fontPx`) with
+// which every row fits. `measure` gives a text's width at a pixel size.
+using QrsInfoMeasure = std::function<int(std::string_view text, int fontPx)>;
+std::vector<QrsInfoText> QrsInfoLayout(const QrsBeatRecord& beat, int width, int height, const QrsInfoMeasure& measure,
+                                       int& fontPx);

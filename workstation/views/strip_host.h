@@ -48,6 +48,10 @@ inline constexpr int kReapply = 777;
 inline constexpr int ID_FRAME_ZOOM_MODE = 33913;
 inline constexpr int ID_DELETE_EVENT = 32835;  // "Удалить событие"
 inline constexpr int ID_QRS_INFO_PANEL = 32841;  // "Параметры QRS комплекса"
+inline constexpr int ID_QRS_EDIT = 32838;  // "Добавить/Изменить/Удалить QRS ..."
+inline constexpr int ID_CANCEL_MARK = 32836;  // "Отменить метку"
+inline constexpr int ID_FIND_QRS_TEMPLATE = 33966;  // "Найти тип QRS (шаблон)"
+inline constexpr int ID_ADD_FRAGMENT = 32793;  // "Добавить фрагмент в отчет ..."
 
 
 // The bar as the strip wants it: caption and the enable of every command

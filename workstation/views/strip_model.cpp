@@ -277,7 +277,7 @@ std::string CStripModel::MarkLabelText(const LentaItem& item) const {
   if (!doc || !IsValidMarkType(item.nType)) return "?";
   std::string text = doc->m_markTypes[item.nType].strLong;
   if (!SelectedWithLength(item.nType)) {
-    const int seconds = std::max(item.nDur, 0) / 400;
+    const int seconds = std::max(item.nDur, 0) / kSampleRate;
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, "->%.2dч%.2dм%.2dс", seconds / 3600, seconds / 60 % 60, seconds % 60);
     text += suffix;
@@ -467,12 +467,12 @@ void CStripModel::ApplySavedScale() {
   RefreshBar();
 }
 
-SampleIndex CStripModel::SampleAtX(int x) const { return m_nStart + SampleIndex(XToMs(x)) * 2 / 5; }
+SampleIndex CStripModel::SampleAtX(int x) const { return m_nStart + MsToFrames(SampleIndex(XToMs(x))); }
 
 const QrsBeatRecord* CStripModel::BeatForInfo(int x) const {
-  const SampleIndex rel = SampleIndex(XToMs(x)) * 2 / 5;
+  const SampleIndex rel = MsToFrames(SampleIndex(XToMs(x)));
   for (const QrsBeatRecord& beat : m_listVisQrs)
-    if (SampleIndex(beat.nPos) + SampleIndex(beat.nRRNext) * 2 / 5 > rel) return &beat;
+    if (SampleIndex(beat.nPos) + MsToFrames(SampleIndex(beat.nRRNext)) > rel) return &beat;
   return nullptr;
 }
 

@@ -116,8 +116,47 @@ class CStripModel {
   // The beat shown in the panel for a client x, or nullptr.
   const QrsBeatRecord* BeatForInfo(int x) const;
 
+  // --- QRS editing (strip_edit.cpp). Edit mode is m_bEditQrs.
+  enum QrsEditAction { kQrsInsert = 0, kQrsChangeType = 1, kQrsDelete = 2 };
+  // A left click in edit mode at client x with the QRS type dialog's action
+  // and class choice (0..5, class = choice + 1). A refusal is told to the
+  // user (caption "Проблема") and changes nothing; returns whether the
+  // document's beats changed.
+  bool EditQrsAtPoint(int x, int action, int choice);
+  // The beat that would be inserted at frame p (R-R, width, levels and
+  // intervals measured from the record).
+  QrsBeatRecord NewBeatAt(SampleIndex p, std::int32_t beatClass) const;
+
+  // --- Marks set by hand from the context menu (strip_edit.cpp).
+  // What the menu was opened on: 0 nothing, 1 the dragged range, 2 the
+  // picked mark (frame a under the menu point).
+  int MenuContext(SampleIndex a) const;
+  // The menu opens at frame a: with no pending mark, m_pending is prepared.
+  void OpenContextMenu(SampleIndex a);
+  // The entries of the context menu, in order (a separator has id 0 and no
+  // text; an entry with a non-empty `submenu` belongs to that submenu).
+  struct MenuEntry {
+    std::string text;
+    int id = 0;
+    bool enabled = true;
+    bool checked = false;
+    std::string submenu;
+  };
+  std::vector<MenuEntry> ContextMenuEntries(bool qrsDialogShown, bool infoShown) const;
+  // Command 32842 + type; returns whether a mark was added.
+  bool OnMarkType(int type);
+  // Command 32836: drops the pending mark.
+  void CancelPendingMark() { m_bNoPending = 1; }
+  bool MarkPending() const { return m_bNoPending == 0; }
+
+  // The "info" box at the left of the R-R band, in client coordinates: the
+  // band stays at the bottom of the client however the strip is scrolled.
+  bool InInfoBox(int x, int y) const;
+
   // --- Geometry while drawing (sy: vertical scroll position).
   int ChannelRefY(int channel, int sy) const;
+  // Content y of a channel's calibration reference (the top of its pulse).
+  int ChannelTop(int channel) const { return ChannelRefY(channel, 0); }
   int PolylineOriginY(int channel, int sy) const;
   int BeatX(std::int64_t relativePos) const;
   // Column of a frame offset from m_nStart.
@@ -138,7 +177,6 @@ class CStripModel {
   CQrsList m_listVisQrs;
   int m_bEditQrs = 0;
   int m_bAtLastMark = 0, m_bAtFirstMark = 0;
-  std::array<int, 3> m_nChanTop{};
   int m_nSpeed = 2, m_nAmpl = 1;
   SampleIndex m_nStart = 0;
   SampleIndex m_nLen = 0;
@@ -154,6 +192,7 @@ class CStripModel {
   std::array<int, 4> m_caliper{4, 4, 20, 20};
   StripScaleRecord* m_pSavedScale = nullptr;
   int m_nPxPerMv = 10;
+  SampleIndex m_nMenuPos = 0;  // frame under the last context-menu point
 
  private:
   void BroadcastPosition();

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "workstation/core/lead_names.h"
-
 using namespace platform::gui;
 
 ClassLetter StripClassLetter(int beatClass) {
@@ -85,159 +83,166 @@ void DrawInfoBox(DrawContext& dc, int labelW, int top, bool panelShown, COLORREF
 
 }  // namespace
 
-void DrawStrip(DrawContext& dc, CStripModel& model, const StripDrawParams& p) {
-  const ViewBaseMetrics& m = model.Metrics();
-  if (p.gridTile) DrawPaper(dc, *p.gridTile, p.paper, m.m_nLabelW, m.m_nWidth, m.m_nHeight, 0, p.scrollY);
-  CQuorvelDoc* doc = model.Doc();
-  if (!doc || !doc->HasRecord() || m.m_nDrawW <= 0) return;
+namespace {
 
-  const int sy = p.scrollY;
-  const int d = model.m_nPxPerMv;
-  const int labelW = m.m_nLabelW;
-  const int width = m.m_nWidth;
-  const int height = m.m_nHeight;
-  const int bandTop = height - m.m_nLabelH;
-  const int columns = model.VisibleColumns();
-  std::vector<Point> scratch;
-  scratch.reserve(CStripModel::kMaxPoints);
+// What every layer of the strip draws with: the model, the parameters, the
+// geometry of this drawing and the label rows the top texts and the mark
+// labels share.
+struct StripLayer {
+  DrawContext& dc;
+  const CStripModel& model;
+  const StripDrawParams& p;
+  const CQuorvelDoc& doc;
+  int sy, d, labelW, width, height, bandTop, columns;
+  int cellChar = 1;
+  int titleW = 0;
+  BandSummary band{};
+  LabelRows rows{};
+  std::vector<Point> scratch{};
+};
 
-  dc.SelectFont(LabelFont());
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextAlign(TA_LEFT | TA_TOP);
-  const TextMetrics tm = dc.GetTextMetrics();
-  const int cellChar = std::max(1, tm.aveCharWidth);
-  LabelRows rows;
-
-  // Title.
-  dc.SetViewportOrg(labelW, -sy);
+void DrawTitle(StripLayer& L) {
+  DrawContext& dc = L.dc;
+  dc.SetViewportOrg(L.labelW, -L.sy);
   dc.SetTextColor(RGB(0, 0, 0));
-  const std::string title = model.FormatTitle(model.m_nStart);
+  const std::string title = L.model.FormatTitle(L.model.m_nStart);
   dc.TextOut(4, 0, title);
-  const int titleW = dc.GetTextExtent(title).cx;
-  rows.Take(0, (labelW + 4) / cellChar, titleW / cellChar + 1);
+  L.titleW = dc.GetTextExtent(title).cx;
+  L.rows.Take(0, (L.labelW + 4) / L.cellChar, L.titleW / L.cellChar + 1);
+}
 
-  // Channels.
+// Each channel with its calibration pulse, its lead name and, when the lead
+// is shown, its trace.
+void DrawTraces(StripLayer& L) {
+  DrawContext& dc = L.dc;
+  const CStripModel& model = L.model;
+  const int d = L.d;
   for (int i = 0; i < 3; ++i) {
-    const int y0 = model.ChannelRefY(i, sy);
-    model.m_nChanTop[i] = y0 + sy;
-    dc.SetViewportOrg(labelW, y0);
+    const auto lead = static_cast<std::size_t>(i);
+    dc.SetViewportOrg(L.labelW, model.ChannelRefY(i, L.sy));
     dc.SelectPen({PS_SOLID, 1, kStripChannelColor[i]});
     dc.SetTextColor(kStripChannelColor[i]);
     const Point pulse[6] = {{-30, d}, {-20, d}, {-20, 0}, {-10, 0}, {-10, d}, {0, d}};
     dc.Polyline(pulse);
     dc.SelectPen({PS_SOLID, 2, RGB(127, 127, 127)});
-    if (doc->m_nOtvBlock[i]) {
+    if (L.doc.m_nOtvBlock[lead]) {
       dc.MoveTo(-30, d + 2);
       dc.LineTo(-2, d + 10);
       dc.MoveTo(-30, d + 10);
       dc.LineTo(-2, d + 2);
     }
-    if (doc->m_nOtvShow[i]) {
+    if (L.doc.m_nOtvShow[lead]) {
       const Point tick[3] = {{-30, 6}, {-27, 10}, {-22, 0}};
       dc.Polyline(tick);
     }
     dc.SetTextAlign(TA_CENTER | TA_TOP);
-    dc.TextOut(-labelW / 2, d, g_strLeadName[i]);
+    dc.TextOut(-L.labelW / 2, d, L.doc.m_strLeadName[lead]);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    if (doc->m_nOtvShow[i] && columns > 0) {
-      dc.SetViewportOrg(labelW, model.PolylineOriginY(i, sy));
+    if (L.doc.m_nOtvShow[lead] && L.columns > 0) {
+      dc.SetViewportOrg(L.labelW, model.PolylineOriginY(i, L.sy));
       dc.SelectPen({PS_SOLID, 1, kStripChannelColor[i]});
-      DrawColumns(dc, model, i, 0, columns, scratch);
+      DrawColumns(dc, model, i, 0, L.columns, L.scratch);
     }
   }
+}
 
-  // R-R band (left out while a splitter is dragged).
-  const int minText = dc.GetTextExtent(" 0000 ").cx;
-  BandSummary band;
-  if (!p.splitterDrag) {
-    dc.SetViewportOrg(labelW, 0);
-    dc.FillSolidRect(-labelW, bandTop, width, m.m_nLabelH, p.paper);
-    dc.SelectPen({PS_SOLID, 1, RGB(0, 0, 0)});
+// The beats: the R-R band with its beat ticks, the interval ticks on the
+// traces, the class letters, the R-R values and the "info" box. Left out
+// while a splitter is dragged.
+void DrawBeats(StripLayer& L) {
+  if (L.p.splitterDrag) return;
+  DrawContext& dc = L.dc;
+  const CStripModel& model = L.model;
+  const StripDrawParams& p = L.p;
+  dc.SetViewportOrg(L.labelW, 0);
+  dc.FillSolidRect(-L.labelW, L.bandTop, L.width, model.Metrics().m_nLabelH, p.paper);
+  dc.SelectPen({PS_SOLID, 1, RGB(0, 0, 0)});
+  for (const QrsBeatRecord& beat : model.m_listVisQrs) {
+    const int x = model.BeatX(beat.nPos);
+    if (x > L.width) break;
+    dc.MoveTo(x, L.bandTop);
+    dc.LineTo(x, L.height);
+    const int xe = model.BeatX(SampleIndex(beat.nPos) + beat.nWidth);
+    dc.MoveTo(xe, L.height - 2);
+    dc.LineTo(xe, L.height);
+  }
+
+  if (p.infoShown && model.m_nSpeed >= 3) {
     for (const QrsBeatRecord& beat : model.m_listVisQrs) {
-      const int x = model.BeatX(beat.nPos);
-      if (x > width) break;
-      dc.MoveTo(x, bandTop);
-      dc.LineTo(x, height);
-      const int xe = model.BeatX(SampleIndex(beat.nPos) + beat.nWidth);
-      dc.MoveTo(xe, height - 2);
-      dc.LineTo(xe, height);
-    }
-
-    // Interval ticks.
-    if (p.infoShown && model.m_nSpeed >= 3) {
-      for (const QrsBeatRecord& beat : model.m_listVisQrs) {
-        if (beat.nClass == BeatClass::Artefact) continue;
-        struct Tick {
-          SampleIndex pos;
-          COLORREF color;
-          bool on;
-        };
-        const SampleIndex pos = beat.nPos;
-        const bool pq = p.activeTab == kTabPQ, qt = p.activeTab == kTabQT;
-        const Tick ticks[5] = {
-            {pos - beat.nP, RGB(255, 125, 0), beat.nP != 0 && !qt},
-            {pos - beat.nP + beat.nPQ, RGB(255, 125, 0), beat.nPQ != 0 && !qt},
-            {pos, RGB(255, 0, 255), true},
-            {pos + beat.nWidth, RGB(255, 0, 255), !pq && !qt},
-            {pos + beat.nQT, RGB(255, 0, 0), beat.nQT != 0 && !pq},
-        };
-        for (const Tick& t : ticks) {
-          if (!t.on) continue;
-          const int x = model.BeatX(t.pos);
-          if (x < 0 || x >= columns) continue;
-          dc.SelectPen({PS_SOLID, 1, t.color});
-          for (int c = 0; c < 3; ++c) {
-            if (!doc->m_nOtvShow[c]) continue;
-            const int y = model.PolylineOriginY(c, sy) + model.m_pts[c][2 * x].y;
-            dc.MoveTo(x, y - 1);
-            dc.LineTo(x, y - 7);
-          }
+      if (beat.nClass == BeatClass::Artefact) continue;
+      struct Tick {
+        SampleIndex pos;
+        COLORREF color;
+        bool on;
+      };
+      const SampleIndex pos = beat.nPos;
+      const bool pq = p.activeTab == kTabPQ, qt = p.activeTab == kTabQT;
+      const Tick ticks[5] = {
+          {pos - beat.nP, RGB(255, 125, 0), beat.nP != 0 && !qt},
+          {pos - beat.nP + beat.nPQ, RGB(255, 125, 0), beat.nPQ != 0 && !qt},
+          {pos, RGB(255, 0, 255), true},
+          {pos + beat.nWidth, RGB(255, 0, 255), !pq && !qt},
+          {pos + beat.nQT, RGB(255, 0, 0), beat.nQT != 0 && !pq},
+      };
+      for (const Tick& t : ticks) {
+        if (!t.on) continue;
+        const int x = model.BeatX(t.pos);
+        if (x < 0 || x >= L.columns) continue;
+        dc.SelectPen({PS_SOLID, 1, t.color});
+        for (int c = 0; c < 3; ++c) {
+          if (!L.doc.m_nOtvShow[static_cast<std::size_t>(c)]) continue;
+          const int y = model.PolylineOriginY(c, L.sy) + model.m_pts[c][2 * x].y;
+          dc.MoveTo(x, y - 1);
+          dc.LineTo(x, y - 7);
         }
       }
     }
+  }
 
-    // Class letters.
-    if (model.m_bClassLetters && model.m_nSpeed >= 2) {
-      for (const QrsBeatRecord& beat : model.m_listVisQrs) {
-        const int x = model.BeatX(beat.nPos);
-        if (x > width) break;
-        const ClassLetter letter = StripClassLetter(beat.nClass);
-        dc.SetTextColor(letter.ownColor ? letter.color : RGB(0, 0, 0));
-        dc.TextOut(x + 8, bandTop, letter.text);
-      }
+  if (model.m_bClassLetters && model.m_nSpeed >= 2) {
+    for (const QrsBeatRecord& beat : model.m_listVisQrs) {
+      const int x = model.BeatX(beat.nPos);
+      if (x > L.width) break;
+      const ClassLetter letter = StripClassLetter(beat.nClass);
+      dc.SetTextColor(letter.ownColor ? letter.color : RGB(0, 0, 0));
+      dc.TextOut(x + 8, L.bandTop, letter.text);
     }
-
-    // R-R values.
-    band = model.BandValues(minText);
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.SetTextAlign(TA_CENTER | TA_TOP);
-    for (const BandValue& v : band.values) dc.TextOut(v.x, bandTop, v.text);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-
-    DrawInfoBox(dc, labelW, bandTop, p.infoShown, p.colors.btnShadow);
-  } else {
-    band = model.BandValues(minText);
   }
 
-  // Mean rate at the top right.
-  dc.SetViewportOrg(0, -sy);
-  const std::string mean = band.MeanRateText();
-  if (!mean.empty() && titleW + 105 < width) {
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.TextOut(width - 110, 0, mean);
-    rows.Take(0, (width - 110) / cellChar, dc.GetTextExtent(mean).cx / cellChar + 1);
-  }
+  dc.SetTextColor(RGB(0, 0, 0));
+  dc.SetTextAlign(TA_CENTER | TA_TOP);
+  for (const BandValue& v : L.band.values) dc.TextOut(v.x, L.bandTop, v.text);
+  dc.SetTextAlign(TA_LEFT | TA_TOP);
 
-  // Noise stretches and the selection, redrawn over the trace.
+  DrawInfoBox(dc, L.labelW, L.bandTop, p.infoShown, p.colors.btnShadow);
+}
+
+// The mean rate at the top right, when the title leaves room for it.
+void DrawMeanRate(StripLayer& L) {
+  DrawContext& dc = L.dc;
+  dc.SetViewportOrg(0, -L.sy);
+  const std::string mean = L.band.MeanRateText();
+  if (!mean.empty() && L.titleW + 105 < L.width) {
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.TextOut(L.width - 110, 0, mean);
+    L.rows.Take(0, (L.width - 110) / L.cellChar, dc.GetTextExtent(mean).cx / L.cellChar + 1);
+  }
+}
+
+// The marks: noise stretches and the selection redrawn over the trace,
+// then the mark labels in the first free label row.
+void DrawMarks(StripLayer& L) {
+  DrawContext& dc = L.dc;
+  const CStripModel& model = L.model;
   for (const LentaItem& item : model.m_listNoise) {
     const int lead = item.nType - MarkType::NoiseLead1;
-    if (lead < 0 || lead > 2 || !doc->m_nOtvShow[lead]) continue;
+    if (lead < 0 || lead > 2 || !L.doc.m_nOtvShow[static_cast<std::size_t>(lead)]) continue;
     const SampleIndex cut = std::max<SampleIndex>(0, model.m_nStart - item.nX);
     const int first = model.ColumnOfOffset(std::max<SampleIndex>(0, item.nX - model.m_nStart));
     const int count = model.ColumnOfOffset(std::max<SampleIndex>(0, item.nDur - cut));
-    dc.SetViewportOrg(labelW, model.PolylineOriginY(lead, sy));
+    dc.SetViewportOrg(L.labelW, model.PolylineOriginY(lead, L.sy));
     dc.SelectPen({PS_SOLID, 1, kStripNoiseColor});
-    DrawColumns(dc, model, lead, first, std::max(count, 1), scratch);
+    DrawColumns(dc, model, lead, first, std::max(count, 1), L.scratch);
   }
   if (model.m_sel.nType != kSelectionNone) {
     SampleIndex offset = SampleIndex(model.m_sel.nStart) - model.m_nStart;
@@ -247,27 +252,61 @@ void DrawStrip(DrawContext& dc, CStripModel& model, const StripDrawParams& p) {
       offset = 0;
     }
     const int first = model.ColumnOfOffset(offset);
-    const int count = std::min(model.ColumnOfOffset(std::max<SampleIndex>(dur, 0)), m.m_nDrawW - 3);
+    const int count =
+        std::min(model.ColumnOfOffset(std::max<SampleIndex>(dur, 0)), model.Metrics().m_nDrawW - 3);
     for (int c = 0; c < 3; ++c) {
-      if (!doc->m_nOtvShow[c] || count <= 0) continue;
-      dc.SetViewportOrg(labelW, model.PolylineOriginY(c, sy));
+      if (!L.doc.m_nOtvShow[static_cast<std::size_t>(c)] || count <= 0) continue;
+      dc.SetViewportOrg(L.labelW, model.PolylineOriginY(c, L.sy));
       dc.SelectPen({PS_SOLID, 1, kStripSelectionColor});
-      DrawColumns(dc, model, c, first, count, scratch);
+      DrawColumns(dc, model, c, first, count, L.scratch);
     }
   }
 
-  // Mark labels.
   if (model.m_nSpeed > 0) {
-    dc.SetViewportOrg(0, -sy);
+    dc.SetViewportOrg(0, -L.sy);
     dc.SetTextColor(RGB(0, 0, 0));
     for (const LentaItem& item : model.m_listMarkLabels) {
       const std::string text = model.MarkLabelText(item);
-      const int x = labelW + item.nX;
+      const int x = L.labelW + item.nX;
       const int w = dc.GetTextExtent(text).cx;
-      const int row = rows.Place(x / cellChar, w / cellChar + 1);
+      const int row = L.rows.Place(x / L.cellChar, w / L.cellChar + 1);
       dc.TextOut(x, row * 12, text);
     }
   }
+}
+
+}  // namespace
+
+void DrawStrip(DrawContext& dc, const CStripModel& model, const StripDrawParams& p) {
+  const ViewBaseMetrics& m = model.Metrics();
+  if (p.gridTile) DrawPaper(dc, *p.gridTile, p.paper, m.m_nLabelW, m.m_nWidth, m.m_nHeight, 0, p.scrollY);
+  const CQuorvelDoc* doc = model.Doc();
+  if (!doc || !doc->HasRecord() || m.m_nDrawW <= 0) return;
+
+  dc.SelectFont(LabelFont());
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextAlign(TA_LEFT | TA_TOP);
+  StripLayer layer{dc,
+                   model,
+                   p,
+                   *doc,
+                   p.scrollY,
+                   model.m_nPxPerMv,
+                   m.m_nLabelW,
+                   m.m_nWidth,
+                   m.m_nHeight,
+                   m.m_nHeight - m.m_nLabelH,
+                   model.VisibleColumns()};
+  layer.cellChar = std::max(1, dc.GetTextMetrics().aveCharWidth);
+  layer.band = model.BandValues(dc.GetTextExtent(" 0000 ").cx);
+  layer.scratch.reserve(CStripModel::kMaxPoints);
+
+  // The layers, back to front.
+  DrawTitle(layer);
+  DrawTraces(layer);
+  DrawBeats(layer);
+  DrawMeanRate(layer);
+  DrawMarks(layer);
   dc.SetViewportOrg(0, 0);
 }
 

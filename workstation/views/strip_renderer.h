@@ -53,7 +53,9 @@ class LabelRows {
   std::vector<std::uint8_t> m_cells;
 };
 
-// Draws the static content; fills model.m_nChanTop.
-void DrawStrip(platform::gui::DrawContext& dc, CStripModel& model, const StripDrawParams& params);
+// Draws the static content, in layers from back to front: paper, title,
+// traces, beats (R-R band, interval ticks, class letters, R-R values),
+// mean rate, marks (noise, selection, labels). Reads the model only.
+void DrawStrip(platform::gui::DrawContext& dc, const CStripModel& model, const StripDrawParams& params);
 // The caliper rectangle in XOR over what is drawn.
 void DrawStripCaliper(platform::gui::DrawContext& dc, const CStripModel& model, int scrollY);

@@ -1,8 +1,16 @@
 #include "workstation/views/view_lenta.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMap>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+
+#include "platform/gui/picture.h"
+#include "workstation/views/dlg_qrs_type.h"
+#include "workstation/views/report_insert.h"
 
 #include "workstation/core/doc_messages.h"
 #include "workstation/views/strip_renderer.h"
@@ -139,7 +147,13 @@ std::int64_t CViewLenta::OnDocumentMessage(std::uint32_t code, std::int64_t wPar
         Invalidate();
       return 0;
     case UWM_QRS_EDIT_DONE:
-      m_strip.m_bEditQrs = 0;
+      LeaveEditMode();
+      return 0;
+    case platform::WM_COMMAND:
+      OnCommand(static_cast<int>(wParam));
+      return 0;
+    case UWM_MARKS_CHANGED:
+      BuildStrip();
       return 0;
     case UWM_BEATS_EDITED:
       if (lParam == kBeatsRemoved) BuildStrip();
@@ -178,12 +192,104 @@ void CViewLenta::OnCommand(int commandId) {
   } else if (commandId == ID_QRS_INFO_PANEL) {
     m_host->ToggleQrsInfo();
     Invalidate();
+  } else if (commandId == ID_QRS_EDIT) {
+    ToggleEditMode();
+  } else if (commandId == ID_CANCEL_MARK) {
+    m_strip.CancelPendingMark();
+  } else if (commandId >= kSetMarkCommandBase && commandId < kSetMarkCommandBase + kMarkTypeCount) {
+    if (m_strip.OnMarkType(commandId - kSetMarkCommandBase)) Invalidate();
+  } else if (commandId == ID_DELETE_EVENT && m_pDoc) {
+    if (m_strip.m_sel.nType > kSelectionRange && m_pDoc->DeleteMark(m_strip.m_sel)) {
+      m_strip.m_sel = MarkRecord{};
+      BuildStrip();
+    }
+  } else if (commandId == ID_ADD_FRAGMENT) {
+    AddFragmentToReport(m_frag);
   } else if (commandId == ID_MARK_ARTEFACT && m_pDoc) {
     if (const std::optional<MarkRecord> pending = m_pDoc->ArtefactMarkFor(m_strip.m_sel)) {
-      SetPendingMark(*pending);
+      // A range to set at once, as from the menu opened on a dragged range.
+      m_strip.m_pending = *pending;
+      m_strip.m_bNoPending = 1;
       OnCommand(kSetMarkCommandBase + MarkType::Artefact);
     }
   }
+}
+
+void CViewLenta::ToggleEditMode() {
+  if (!m_pDlgQrs) {
+    QWidget* frame = window();
+    m_pDlgQrs = new CDlgQRSType(this, frame);
+    m_pDlgQrs->adjustSize();
+    // Right edge 100 pixels left of the frame's, top at the frame's top.
+    const QRect f = frame->frameGeometry();
+    m_pDlgQrs->move(f.right() - 100 - m_pDlgQrs->width(), f.top());
+  }
+  m_strip.m_bEditQrs = m_strip.m_bEditQrs ? 0 : 1;
+  m_pDlgQrs->setVisible(m_strip.m_bEditQrs != 0);
+}
+
+void CViewLenta::LeaveEditMode() {
+  m_strip.m_bEditQrs = 0;
+  if (m_pDlgQrs) m_pDlgQrs->hide();
+}
+
+void CViewLenta::PrepareContextMenu(QPoint client) { m_strip.OpenContextMenu(m_strip.SampleAtX(client.x())); }
+
+void CViewLenta::contextMenuEvent(QContextMenuEvent* event) {
+  if (!m_pDoc || !m_pDoc->HasRecord() || m_pDoc->m_nDuration == 0) return;
+  PrepareContextMenu(event->pos());
+  const auto entries =
+      m_strip.ContextMenuEntries(m_pDlgQrs && m_pDlgQrs->isVisible(), m_host->QrsInfoShown());
+  QMenu menu(this);
+  QMap<QString, QMenu*> submenus;
+  for (const CStripModel::MenuEntry& e : entries) {
+    QMenu* into = &menu;
+    if (!e.submenu.empty()) {
+      const QString title = QString::fromStdString(e.submenu);
+      if (!submenus.contains(title)) submenus[title] = menu.addMenu(title);
+      into = submenus[title];
+    }
+    if (e.id == 0) {
+      into->addSeparator();
+      continue;
+    }
+    QAction* a = into->addAction(QString::fromStdString(e.text));
+    a->setData(e.id);
+    a->setEnabled(e.enabled);
+    a->setCheckable(e.checked);
+    a->setChecked(e.checked);
+  }
+  if (QAction* chosen = menu.exec(event->globalPos())) OnCommand(chosen->data().toInt());
+}
+
+bool CViewLenta::AddFragmentToReport(const FragmentOptions& options) {
+  if (!m_pDoc || !m_pDoc->HasRecord()) return false;
+  if (!options.channels[0] && !options.channels[1] && !options.channels[2]) return false;
+  IReportInsert* report = FindReportInsert(this);
+  if (!report) return false;
+  // The strip as shown, with only the chosen channels, at 180 mm wide.
+  const std::array<std::int32_t, 3> shown = m_pDoc->m_nOtvShow;
+  for (int i = 0; i < 3; ++i) m_pDoc->m_nOtvShow[static_cast<std::size_t>(i)] = options.channels[static_cast<std::size_t>(i)] ? 1 : 0;
+  m_bDirty = true;
+  const QImage image = RenderClient();
+  m_pDoc->m_nOtvShow = shown;
+  Invalidate();
+  const int w = 1801;
+  const int h = std::max(1, image.height() * w / std::max(1, image.width()));
+  platform::gui::PictureRecorder recorder({w, h + 40});
+  platform::gui::DrawContext& dc = recorder.Dc();
+  dc.Painter().drawImage(QRect(0, 40, w, h), image);
+  const std::string scale = m_pDoc->FormatPosDateTime(m_strip.m_nStart) + "      " +
+                            std::to_string(StripScale::kAmplMmPerMv[std::clamp(m_strip.m_nAmpl, 0, 4)]) +
+                            " мм/мВ      " +
+                            std::to_string(StripScale::kSpeedMmPerSec[std::clamp(m_strip.m_nSpeed, 0, 4)]) + " мм/сек";
+  dc.TextOut(10, 5, scale);
+  platform::gui::Picture picture = recorder.Finish();
+  picture.SetPhysicalSize({w * 10, (h + 40) * 10});
+  report->InsertPicture(picture, m_strip.m_nStart);
+  report->InsertText("\n");
+  if (!options.caption.empty()) report->InsertText(options.caption + "\n\n");
+  return true;
 }
 
 // ---- painting ---------------------------------------------------------------------
@@ -234,22 +340,28 @@ void CViewLenta::mousePressEvent(QMouseEvent* event) {
   const QPoint pt = event->position().toPoint();
   const int cy = pt.y() + m_nScrollY;
   m_strip.m_caliper = {pt.x(), cy, pt.x(), cy};
+  if (m_strip.InInfoBox(pt.x(), pt.y())) {
+    m_host->ToggleQrsInfo();
+    Invalidate();
+    return;
+  }
   if (pt.x() < m_nLabelW) {
     for (int i = 0; i < 3; ++i) {
-      if (m_strip.m_nChanTop[i] < cy && cy < m_strip.m_nChanTop[i] + m_strip.m_nPxPerMv) {
-        m_pDoc->m_nOtvShow[i] = m_pDoc->m_nOtvShow[i] ? 0 : 1;
+      if (m_strip.ChannelTop(i) < cy && cy < m_strip.ChannelTop(i) + m_strip.m_nPxPerMv) {
+        // The lead is toggled on screen even when the profile cannot be
+        // written; only its state at the next start is lost then.
+        static_cast<void>(m_pDoc->ToggleLeadShown(i));
         Invalidate();
         return;
       }
     }
-    if (pt.y() >= m_nHeight - 20) {
-      m_host->ToggleQrsInfo();
-      Invalidate();
-      return;
-    }
   }
-  // QRS editing by click comes with the QRS editing of the strip.
-  if (m_strip.m_bEditQrs) return;
+  if (m_strip.m_bEditQrs) {
+    const int action = m_pDlgQrs ? m_pDlgQrs->Action() : CStripModel::kQrsChangeType;
+    const int choice = m_pDlgQrs ? m_pDlgQrs->ClassChoice() : 0;
+    m_strip.EditQrsAtPoint(pt.x(), action, choice);
+    return;
+  }
   m_bCaptured = true;
   Invalidate();
 }

@@ -13,11 +13,21 @@
 
 #include <QImage>
 
+#include <string>
+
 #include "platform/gui/timers.h"
 #include "workstation/core/document_view.h"
 #include "workstation/views/strip_host.h"
 #include "workstation/views/strip_model.h"
 #include "workstation/views/view_base.h"
+
+class CDlgQRSType;
+
+// What a strip fragment sent to the report shows.
+struct FragmentOptions {
+  std::array<int, 3> channels{1, 1, 1};  // channels 1..3 drawn
+  std::string caption;
+};
 
 class CViewLenta : public CViewBaseMM, public IDocumentView {
   Q_OBJECT
@@ -77,6 +87,17 @@ class CViewLenta : public CViewBaseMM, public IDocumentView {
   // it fires the background refresh is woken.
   void StartDeferredRefresh(int delayMs) { SetTimer(IDT_DEFERRED_REFRESH, delayMs); }
 
+  // The QRS type dialog (created by the first command 32838), or nullptr.
+  CDlgQRSType* QrsDialog() const { return m_pDlgQrs; }
+  bool EditMode() const { return m_strip.m_bEditQrs != 0; }
+  // The context menu at a client point, as shown (the caller runs it).
+  void PrepareContextMenu(QPoint client);
+  // Command 32793 with `options`: the visible fragment into the report
+  // (through IReportInsert, with its start frame); false when nothing is
+  // sent (no channel chosen, no record, no report).
+  bool AddFragmentToReport(const FragmentOptions& options);
+  FragmentOptions m_frag;
+
   // The client as it would be painted now (static content and overlays).
   QImage RenderClient();
   // Marks the static content stale and schedules a repaint.
@@ -89,11 +110,14 @@ class CViewLenta : public CViewBaseMM, public IDocumentView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void OnScrolled() override;
 
  private:
   void RenderCache();
   void AfterWindowChange();
+  void ToggleEditMode();
+  void LeaveEditMode();
 
   CStripModel m_strip;
   IStripHost m_noHost;
@@ -104,4 +128,5 @@ class CViewLenta : public CViewBaseMM, public IDocumentView {
   bool m_bCaptured = false;
   bool m_bRegistered = false;
   QPoint m_ptMouse;
+  CDlgQRSType* m_pDlgQrs = nullptr;
 };

@@ -18,17 +18,26 @@ void DrawQrsInfo(DrawContext& dc, const QrsBeatRecord& beat, int width, int heig
   dc.LineTo(right - 5, top + 5);
   dc.MoveTo(right - 12, top + 5);
   dc.LineTo(right - 5, top + 12);
-  for (int i = 0; i < 6; ++i) {
-    dc.MoveTo(2, i * 16 + 18);
-    dc.LineTo(right - 2, i * 16 + 18);
-  }
   Font font;
-  font.height = 14;
   font.face = "Arial";
+  auto measure = [&](std::string_view text, int px) {
+    font.height = px;
+    dc.SelectFont(font);
+    return dc.GetTextExtent(text).cx;
+  };
+  int fontPx = 14;
+  // The cross at the top right is kept free of the first row's text.
+  const std::vector<QrsInfoText> texts = QrsInfoLayout(beat, width - 2, height, measure, fontPx);
+  font.height = fontPx;
   dc.SelectFont(font);
+  const int rowH = fontPx + 2;
+  for (int i = 1; i < 7; ++i) {
+    dc.MoveTo(2, 2 + i * rowH);
+    dc.LineTo(right - 2, 2 + i * rowH);
+  }
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(colors.btnText);
-  for (const QrsInfoText& t : QrsInfoTexts(beat)) {
+  for (const QrsInfoText& t : texts) {
     dc.SetTextAlign((t.right ? TA_RIGHT : TA_LEFT) | TA_TOP);
     dc.TextOut(t.x, t.y, t.text);
   }

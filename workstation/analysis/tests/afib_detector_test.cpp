@@ -36,7 +36,7 @@ struct Stream {
     QrsBeatRecord r;
     r.nRR = rr;
     r.nClass = cls;
-    pos += rr * 2 / 5;
+    pos += MsToFrames(rr);
     r.nPos = pos;
     MarkRecord m;
     det.AddBeat(r, m);

@@ -32,7 +32,7 @@ inline std::vector<QrsBeatRecord> Build(const std::vector<QrsBeatRecord>& beats)
   list.push_back(first);
   std::int64_t pos = 400;
   for (QrsBeatRecord b : beats) {
-    pos += std::int64_t(b.nRR) * 2 / 5;
+    pos += MsToFrames(std::int64_t(b.nRR));
     b.nPos = static_cast<std::int32_t>(pos);
     list.push_back(b);
   }

@@ -15,23 +15,13 @@
 #include "workstation/analysis/hrv_results.h"
 #include "workstation/analysis/rate_stat.h"
 #include "workstation/analysis/tests/synth_fixture.h"
+#include "workstation/core/tests/recording_prompt.h"
 #include "workstation/analysis/trend_hrv.h"
 #include "workstation/bp/calc_bp_statistics.h"
 #include "workstation/bp/document_bp_statistics.h"
 #include "workstation/core/quorvel_doc.h"
 
 namespace {
-
-class Prompt : public IUserPrompt {
- public:
-  MsgResult MessageBox(std::string_view text, std::string_view, MsgButtons, MsgIcon) override {
-    texts.emplace_back(text);
-    return MsgResult::Ok;
-  }
-  std::optional<std::filesystem::path> ChooseSaveFile() override { return savePath; }
-  std::vector<std::string> texts;
-  std::optional<std::filesystem::path> savePath;
-};
 
 struct Harness {
   explicit Harness(double minutes) {
@@ -45,7 +35,7 @@ struct Harness {
   }
   TempDir dir;
   SharedLocks locks;
-  Prompt prompt;
+  RecordingPrompt prompt;
   CDocumentAnalysis analysis;
   std::unique_ptr<CQuorvelDoc> doc;
 };
@@ -137,8 +127,8 @@ TEST(DocumentAnalysis, FiveMinuteExportOfAShortRecord) {
   doc.m_listQRS = {Beat(1000, 0), Beat(1320, 0), Beat(1640, 0)};
   h.prompt.savePath = h.dir.path() / "hrv.txt";
   OnExportHRV5Min(doc);
-  ASSERT_EQ(h.prompt.texts.size(), 1u);
-  EXPECT_EQ(h.prompt.texts[0], "Запись слишком короткая.");
+  ASSERT_EQ(h.prompt.messages.size(), 1u);
+  EXPECT_EQ(h.prompt.messages[0].text, "Запись слишком короткая.");
   EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "hrv.txt"));
   EXPECT_EQ(DocumentHrv(doc).bComputed, 1);
   // An edit of the beats makes the pass run again.
@@ -155,7 +145,7 @@ TEST(DocumentAnalysis, RateSummaryFindsTheExtremesTheCommandsGoTo) {
     QrsBeatRecord b = Beat(pos, 0);
     b.nRR = i >= 40 && i < 52 ? 500 : (i >= 70 && i < 82 ? 1200 : 800);
     b.nHR = 60000 / b.nRR;
-    pos += b.nRR * 2 / 5;
+    pos += MsToFrames(b.nRR);
     b.nPos = pos;
     doc.m_listQRS.push_back(b);
   }

@@ -44,7 +44,7 @@ struct Strip {
   QrsBeatRecord Record(int i, int rrFrames) const {
     QrsBeatRecord r;
     r.nPos = static_cast<std::int32_t>(onsets[static_cast<std::size_t>(i)] + CIntervalMeter::kFiducialOffset);
-    r.nRR = r.nRRNext = rrFrames * 5 / 2;
+    r.nRR = r.nRRNext = FramesToMs(rrFrames);
     r.nWidth = 36;
     return r;
   }
@@ -80,8 +80,8 @@ TEST(IntervalMeter, MeasuresTheWavesOfAGeneratedRecord) {
     const SampleIndex fiducial = qrsOn - 8 + SampleIndex(i % 5);
     QrsBeatRecord r;
     r.nPos = static_cast<std::int32_t>(fiducial + CIntervalMeter::kFiducialOffset);
-    r.nRR = static_cast<std::int32_t>((beats[i].pos - beats[i - 1].pos) * 5 / 2);
-    r.nRRNext = static_cast<std::int32_t>((beats[i + 1].pos - beats[i].pos) * 5 / 2);
+    r.nRR = static_cast<std::int32_t>(FramesToMs(beats[i].pos - beats[i - 1].pos));
+    r.nRRNext = static_cast<std::int32_t>(FramesToMs(beats[i + 1].pos - beats[i].pos));
     r.nWidth = static_cast<std::int32_t>(beats[i].pos + w.qrsOff - fiducial + 1);
     meter.Measure(r);
     if (i < 4) continue;  // the meter learns the T distance of the beat before

@@ -64,7 +64,7 @@ class Rhythm {
 
 TEST(RitmDetector, PausesByTheirThresholds) {
   struct Case {
-    int rrFrames;  // ms = frames * 5 / 2
+    int rrFrames;
     int type;
   };
   for (const Case k : {Case{1201, MarkType::Pause2}, Case{681, MarkType::Pause1}, Case{680, 0}}) {
@@ -77,8 +77,8 @@ TEST(RitmDetector, PausesByTheirThresholds) {
       continue;
     }
     ASSERT_EQ(pauses.size(), 1u) << k.rrFrames;
-    EXPECT_EQ(pauses[0].nStart, b.nPos - (k.rrFrames * 5 / 2) * 2 / 5);
-    EXPECT_EQ(pauses[0].nDur, (k.rrFrames * 5 / 2) * 2 / 5);
+    EXPECT_EQ(pauses[0].nStart, b.nPos - MsToFrames(FramesToMs(k.rrFrames)));
+    EXPECT_EQ(pauses[0].nDur, MsToFrames(FramesToMs(k.rrFrames)));
     EXPECT_EQ(pauses[0].nBeats, 1);
   }
 }
@@ -267,7 +267,17 @@ TEST(RitmDetector, CorruptSettingsAreBounded) {
     d.ProcessBeat(b);
   }
   d.FlushEpisodes(1);
-  SUCCEED();
+  // The averages, over lengths kept inside their rings, read the steady
+  // 800 ms; the zero tachycardia threshold (1 a minute) makes the whole run
+  // one tachycardia episode, and the steady run a rigid rhythm.
+  EXPECT_EQ(d.ReferenceMean(), 800);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0].nType, MarkType::Tachycardia);
+  EXPECT_EQ(marks[0].nStart, 4000 + 320);
+  EXPECT_EQ(marks[0].End(), 4000 + 299 * 320);
+  EXPECT_EQ(marks[0].nBeats, 299);
+  EXPECT_EQ(marks[1].nType, MarkType::Rigid);
+  EXPECT_EQ(marks[1].End(), marks[0].End());
 }
 
 TEST(PairList, ArchiveRoundTripAndTruncation) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -66,7 +68,12 @@ class Calc {
 }  // namespace
 
 TEST(ThreadRaschet, CalculatesAGeneratedRecordEndToEnd) {
-  const SynthSignal s = MakeSignal(4.0, 21);
+  SynthSignal s;
+  s.options.minutes = 4.0;
+  s.options.seed = 21;
+  s.options.eventsPerMinute = 4.0;
+  s.schedule = ecgsynth::MakeSchedule(s.options);
+  s.frames = ecgsynth::RenderAll(s.schedule, s.options);
   Calc c(s.frames);
   c.Run();
   ASSERT_EQ(c.messages.size(), 2u);
@@ -107,13 +114,24 @@ TEST(ThreadRaschet, CalculatesAGeneratedRecordEndToEnd) {
   EXPECT_EQ(populated, static_cast<int>(doc.m_listQRS.size()) - 2);
   EXPECT_EQ(doc.m_shab[0].bSelected, 1);
   EXPECT_GE(doc.m_nShabShown, 3);
-  // The generated ectopy is found: ventricular singles at least.
-  int ventricular = 0;
-  for (const MarkRecord& mk : doc.m_listMarks) ventricular += mk.nType >= 28 && mk.nType <= 34;
-  int truthV = 0;
-  for (const auto& b : s.schedule.beats) truthV += b.cls == ecgsynth::kClassVentricular;
-  EXPECT_GT(truthV, 0);
-  EXPECT_GT(ventricular, 0);
+  // The generated ventricular beats are found as ventricular, one for one.
+  std::vector<std::int64_t> truthV, foundV;
+  for (const auto& b : s.schedule.beats)
+    if (b.cls == ecgsynth::kClassVentricular && b.pos >= 4000 && b.pos < s.FrameCount() - 1200) truthV.push_back(b.pos);
+  for (const QrsBeatRecord& b : doc.m_listQRS)
+    if ((b.nClass == BeatClass::Ventricular || b.nClass == BeatClass::VentricularUnconfirmed) && b.nPos >= 4000 &&
+        b.nPos - CDetectQRS::kFiducialDelay < s.FrameCount() - 1200)
+      foundV.push_back(b.nPos - CDetectQRS::kFiducialDelay);
+  ASSERT_FALSE(truthV.empty());
+  const auto near = [](const std::vector<std::int64_t>& in, std::int64_t pos) {
+    return std::any_of(in.begin(), in.end(), [pos](std::int64_t p) { return std::abs(p - pos) <= 60; });
+  };
+  for (std::int64_t p : truthV) EXPECT_TRUE(near(foundV, p)) << "ventricular beat at " << p << " missed";
+  for (std::int64_t p : foundV) EXPECT_TRUE(near(truthV, p)) << "beat at " << p << " is not ventricular";
+  // And their marks are there.
+  int ventricularMarks = 0;
+  for (const MarkRecord& mk : doc.m_listMarks) ventricularMarks += mk.nType >= 28 && mk.nType <= 34;
+  EXPECT_GT(ventricularMarks, 0);
 }
 
 TEST(ThreadRaschet, RecordWithoutBeats) {

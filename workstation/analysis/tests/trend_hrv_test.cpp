@@ -99,7 +99,7 @@ TEST(TrendHRV, EctopyCountsPerBinAndOutOfRangePositionsDropped) {
 
 TEST(TrendHRV, RRAndSTStepsHoldExtremesMeansAndNoValueGaps) {
   CTrendHRV t;
-  t.SetProps({0, 1, 1}, {0, 1, 1}, kTrendEXDefault);
+  ASSERT_TRUE(t.SetProps({0, 1, 1}, {0, 1, 1}, kTrendEXDefault));
   t.Reset(600);
   const auto add = [&](std::int32_t pos, std::int32_t rr, std::int32_t st1) {
     QrsBeatRecord b = Beat(rr);
@@ -126,20 +126,25 @@ TEST(TrendHRV, RRAndSTStepsHoldExtremesMeansAndNoValueGaps) {
   EXPECT_EQ(t.m_nSTMin[0], 0);
 }
 
-TEST(TrendHRV, PropertiesReadOnlyAtTwelveBytesAndWrittenBackByTheOwner) {
+TEST(TrendHRV, PropertiesReadOnlyAtTwelveBytesAndWrittenWhenSet) {
   const auto path = std::filesystem::temp_directory_path() / "trend_hrv_test_profile.ini";
   std::filesystem::remove(path);
   {
     platform::Profile p(path);
     const std::uint8_t rr[12] = {1, 0, 0, 0, 3, 0, 0, 0, 20, 0, 0, 0};
     const std::uint8_t st[8] = {1, 0, 0, 0, 9, 0, 0, 0};  // wrong size: ignored
-    p.WriteBinary("Options", "TrendRR_Prop", rr, sizeof rr);
-    p.WriteBinary("Options", "TrendST_Prop", st, sizeof st);
+    ASSERT_TRUE(p.WriteBinary("Options", "TrendRR_Prop", rr, sizeof rr));
+    ASSERT_TRUE(p.WriteBinary("Options", "TrendST_Prop", st, sizeof st));
     auto t = std::make_unique<CTrendHRV>(&p);
     EXPECT_EQ(t->m_props[0], (TrendProps{1, 3, 20}));
     EXPECT_EQ(t->m_props[1], kTrendSTDefault);
-    t->m_props[2].nMinutes = 7;
-    const CTrendHRV copy = *t;  // a copy never writes the profile
+    TrendProps ex = t->m_props[2];
+    ex.nMinutes = 7;
+    ASSERT_TRUE(t->SetProps(t->m_props[0], t->m_props[1], ex));
+    CTrendHRV copy = *t;  // a copy never writes the profile
+    ex.nMinutes = 9;
+    ASSERT_TRUE(copy.SetProps(copy.m_props[0], copy.m_props[1], ex));
+    t->m_props[2].nMinutes = 11;  // changed without SetProps: not written
     t.reset();
   }
   platform::Profile p(path);

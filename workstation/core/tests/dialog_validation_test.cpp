@@ -5,23 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "workstation/core/user_prompt.h"
+#include "workstation/core/tests/recording_prompt.h"
 
 namespace {
-
-class RecordingPrompt : public IUserPrompt {
- public:
-  MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons,
-                       MsgIcon icon) override {
-    texts.emplace_back(text);
-    captions.emplace_back(caption);
-    icons.push_back(icon);
-    return MsgResult::Ok;
-  }
-  std::vector<std::string> texts;
-  std::vector<std::string> captions;
-  std::vector<MsgIcon> icons;
-};
 
 TEST(DDV_IntRange, ChecksOnlyWhileSaving) {
   EXPECT_TRUE(DDV_IntRange(true, 5, 5, 100).ok);
@@ -39,11 +25,11 @@ TEST(DDV_IntRange, ChecksOnlyWhileSaving) {
 TEST(DDV_IntRange, ShowsOneWarningWhenItFails) {
   RecordingPrompt prompt;
   EXPECT_TRUE(DDV_IntRange(prompt, true, 50, 5, 100));
-  EXPECT_TRUE(prompt.texts.empty());
+  EXPECT_TRUE(prompt.messages.empty());
   EXPECT_FALSE(DDV_IntRange(prompt, true, 101, 5, 100));
-  ASSERT_EQ(prompt.texts.size(), 1u);
-  EXPECT_EQ(prompt.texts[0], "Пожалуйста, введите число между 5 и 100.");
-  EXPECT_EQ(prompt.icons[0], MsgIcon::Warning);
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_EQ(prompt.messages[0].text, "Пожалуйста, введите число между 5 и 100.");
+  EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Warning);
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ TEST(DocOptions, BlocksAreTakenOnlyAtTheirExactSize) {
   TempDir dir;
   platform::Profile profile(dir / "profile.ini");
   std::vector<std::uint8_t> rr111(111, 1);
-  profile.WriteBinary("Options", "theRROpt", rr111.data(), rr111.size());
+  ASSERT_TRUE(profile.WriteBinary("Options", "theRROpt", rr111.data(), rr111.size()));
   PauseOpt pause{1500, 2500};
-  profile.WriteBinary("Options", "thePauseOpt", &pause, sizeof pause);
+  ASSERT_TRUE(profile.WriteBinary("Options", "thePauseOpt", &pause, sizeof pause));
   const std::int32_t allBlocked[3] = {1, 1, 1}, noneShown[3] = {0, 0, 0};
-  profile.WriteBinary("Options", "OtvBlock", allBlocked, 12);
-  profile.WriteBinary("Options", "OtvShow", noneShown, 12);
-  profile.WriteInt("Options", "ChildMode", 1);
-  profile.WriteString("Settings", "Ch1", "V5");
+  ASSERT_TRUE(profile.WriteBinary("Options", "OtvBlock", allBlocked, 12));
+  ASSERT_TRUE(profile.WriteBinary("Options", "OtvShow", noneShown, 12));
+  ASSERT_TRUE(profile.WriteInt("Options", "ChildMode", 1));
+  ASSERT_TRUE(profile.WriteString("Settings", "Ch1", "V5"));
 
   SharedLocks locks;
   auto doc = MakeDoc(locks, profile);
@@ -44,8 +44,8 @@ TEST(DocOptions, BlocksAreTakenOnlyAtTheirExactSize) {
   EXPECT_EQ(doc->m_nReportCheck[27], 0);
   EXPECT_EQ(doc->m_nReportCheck[26], 1);
   EXPECT_EQ(doc->m_adNorm.nMaxPressure, 300);
-  EXPECT_EQ(g_strLeadName[1], "V5");
-  EXPECT_EQ(g_strLeadName[0], "Ch.1");
+  EXPECT_EQ(doc->m_strLeadName[1], "V5");
+  EXPECT_EQ(doc->m_strLeadName[0], "Ch.1");
   EXPECT_EQ(doc->m_markTypes[37].strShort, "S-T V5");
 }
 
@@ -55,30 +55,41 @@ TEST(DocOptions, ArrhythmiaOptionIsAlwaysCleared) {
   RROpt rr;
   rr.arrhythmia.nOption = 5;
   rr.tachy.nOn = 120;
-  profile.WriteBinary("Options", "theRROpt", &rr, sizeof rr);
+  ASSERT_TRUE(profile.WriteBinary("Options", "theRROpt", &rr, sizeof rr));
   SharedLocks locks;
   auto doc = MakeDoc(locks, profile);
   EXPECT_EQ(doc->theRROpt.tachy.nOn, 120);
   EXPECT_EQ(doc->theRROpt.arrhythmia.nOption, 0);
 }
 
-TEST(DocOptions, DestroyedDocumentWritesItsSettingsBack) {
+TEST(DocOptions, SettingsAreWrittenWhenChangedAndNotOnDestruction) {
   TempDir dir;
   platform::Profile profile(dir / "profile.ini");
   SharedLocks locks;
   {
     auto doc = MakeDoc(locks, profile);
     doc->theSTOpt.nElevation[1] = 150;
-    doc->m_nOtvShow = {0, 1, 1};
     doc->m_strClinic = "Городская больница №1";
+    // A lead hidden by the user is written at once.
+    EXPECT_TRUE(doc->ToggleLeadShown(0));
+    EXPECT_EQ(MakeDoc(locks, profile)->m_nOtvShow, (std::array<std::int32_t, 3>{0, 1, 1}));
   }
+  // Closing the document writes nothing more.
   STOpt st;
-  ASSERT_TRUE(profile.GetBinaryExact("Options", "theSTOpt", &st, sizeof st));
-  EXPECT_EQ(st.nElevation[1], 150);
-  EXPECT_EQ(profile.GetString("Settings", "Clinika"), "Городская больница №1");
+  EXPECT_FALSE(profile.GetBinaryExact("Options", "theSTOpt", &st, sizeof st));
+  EXPECT_EQ(profile.GetString("Settings", "Clinika"), "");
+
+  auto doc = MakeDoc(locks, profile);
+  doc->theSTOpt.nElevation[1] = 150;
+  doc->m_strClinic = "Городская больница №1";
+  doc->m_strLeadName[2] = "V1";
+  EXPECT_TRUE(doc->SaveOptions());
+  EXPECT_TRUE(doc->SaveSettingTexts());
   auto again = MakeDoc(locks, profile);
-  EXPECT_EQ(again->m_nOtvShow, (std::array<std::int32_t, 3>{0, 1, 1}));
   EXPECT_EQ(again->theSTOpt.nElevation[1], 150);
+  EXPECT_EQ(again->m_strClinic, "Городская больница №1");
+  EXPECT_EQ(again->m_strLeadName[2], "V1");
+  EXPECT_EQ(again->m_nOtvShow, (std::array<std::int32_t, 3>{0, 1, 1}));
 }
 
 TEST(DocOptions, TheChosenLanguageIsSavedForTheNextStart) {
@@ -90,11 +101,15 @@ TEST(DocOptions, TheChosenLanguageIsSavedForTheNextStart) {
   {
     auto doc = MakeDoc(locks, profile);
     catalogue.SetLanguage(1);
+    EXPECT_TRUE(doc->SaveLanguage());
+    EXPECT_EQ(profile.GetInt("Options", "Language", -1), 1);
+    catalogue.SetLanguage(0);
   }
+  // Closing the document stores nothing; what the user chose was stored.
   EXPECT_EQ(profile.GetInt("Options", "Language", -1), 1);
   {
     auto doc = MakeDoc(locks, profile);
-    catalogue.SetLanguage(0);
+    EXPECT_TRUE(doc->SaveOptions());
   }
   EXPECT_EQ(profile.GetInt("Options", "Language", -1), 0);
   catalogue.SetLanguage(before);

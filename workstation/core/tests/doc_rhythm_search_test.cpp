@@ -18,7 +18,7 @@ std::vector<QrsBeatRecord> BeatsAt(std::vector<std::int32_t> ms, const std::vect
   std::vector<QrsBeatRecord> beats;
   std::int32_t prev = 0;
   for (std::int32_t t : ms) {
-    QrsBeatRecord b = Beat(t * 2 / 5, beats.empty() ? 1000 : t - prev);
+    QrsBeatRecord b = Beat(MsToFrames(t), beats.empty() ? 1000 : t - prev);
     if (std::find(ectopic.begin(), ectopic.end(), t) != ectopic.end()) b.nClass = BeatClass::Ventricular;
     beats.push_back(b);
     prev = t;
@@ -70,8 +70,8 @@ TEST(SearchParasystole, MarksARunOnOneBaseWithVaryingCoupling) {
   doc.SearchParasystole();
   const auto marks = Others(doc);
   ASSERT_EQ(marks.size(), 1u);
-  EXPECT_EQ(marks[0].nStart, 1050 * 2 / 5);
-  EXPECT_EQ(marks[0].nDur, (10050 - 1050) * 2 / 5);
+  EXPECT_EQ(marks[0].nStart, MsToFrames(1050));
+  EXPECT_EQ(marks[0].nDur, MsToFrames(10050 - 1050));
   EXPECT_EQ(doc.m_listMarks.size(), 2u);  // the old type-39 mark went, the bookmark stayed
   EXPECT_EQ(doc.m_nTsResultKind, 1);
   EXPECT_EQ(doc.m_tsResult[0], 1);

@@ -172,7 +172,7 @@ TEST(CalcMarkStatistics, FillsTheRowsPerType) {
   EXPECT_EQ(doc.m_markStat[MarkType::Bradycardia][14], INT_MAX);
   EXPECT_EQ(doc.m_markStat[MarkType::Quality][2], 1);
   // Row 0: the clean R-R time less the rate episodes.
-  const std::int64_t rrFrames = (37 * 1000 + 600 + 1400) * 2 / 5;
+  const std::int64_t rrFrames = MsToFrames(37 * 1000 + 600 + 1400);
   EXPECT_EQ(doc.m_markStat[0][1], rrFrames - 3202);
   EXPECT_EQ(doc.m_markStat[0][2], 39 - 10);
   // The rate marks' beats were marked.

@@ -13,6 +13,8 @@
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
+#include "workstation/core/tests/recording_prompt.h"
+#include "workstation/core/tests/recording_prompt.h"
 
 namespace fixtures {
 
@@ -47,31 +49,8 @@ QrsBeatRecord Beat(std::int32_t pos, std::int32_t rr = 800, std::int32_t hr = 75
 MarkRecord Mark(int type, std::int32_t start, std::int32_t dur);
 S_AD Measurement(std::int32_t time, std::int32_t sys, std::int32_t dia);
 
-struct RecordedMessage {
-  std::string text, caption;
-};
-
-class RecordingPrompt : public IUserPrompt {
- public:
-  MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons, MsgIcon) override {
-    messages.push_back({std::string(text), std::string(caption)});
-    if (whileShown) whileShown();
-    return answer;
-  }
-  std::optional<std::filesystem::path> ChooseSaveFile() override {
-    ++saveDialogs;
-    return savePath;
-  }
-  std::optional<std::string> AskDateTime() override { return typedDateTime; }
-  void BeginWaitCursor() override { ++waitCursors; }
-  std::vector<RecordedMessage> messages;
-  // Runs while a box is on screen (as the event loop does under a modal box).
-  std::function<void()> whileShown;
-  MsgResult answer = MsgResult::Ok;
-  std::optional<std::filesystem::path> savePath;  // nullopt: the dialog is cancelled
-  std::optional<std::string> typedDateTime;
-  int saveDialogs = 0, waitCursors = 0;
-};
+using ::RecordedMessage;
+using ::RecordingPrompt;
 
 class FakeFrame : public IDocumentFrame {
  public:

@@ -15,7 +15,7 @@
 #include "workstation/core/builtin_messages.h"
 #include "workstation/core/printf_formats.h"
 #include "workstation/core/language.h"
-#include "workstation/core/user_prompt.h"
+#include "workstation/core/tests/recording_prompt.h"
 
 namespace fs = std::filesystem;
 
@@ -52,20 +52,6 @@ class CatalogueTest : public ::testing::Test {
 
   fs::path m_folder;
   TextCatalogue m_catalogue;
-};
-
-class RecordingPrompt : public IUserPrompt {
- public:
-  MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons,
-                       MsgIcon icon) override {
-    texts.emplace_back(text);
-    captions.emplace_back(caption);
-    icons.push_back(icon);
-    return MsgResult::Ok;
-  }
-  std::vector<std::string> texts;
-  std::vector<std::string> captions;
-  std::vector<MsgIcon> icons;
 };
 
 std::string Repeat(std::string_view piece, int times) {
@@ -220,10 +206,10 @@ TEST_F(CatalogueTest, UkrainianCommandWithoutItsFileStaysRussian) {
   m_catalogue.SetLanguage(1);
   OnLanguageUkrainian(prompt, m_catalogue);
   EXPECT_EQ(m_catalogue.Language(), 0);
-  ASSERT_EQ(prompt.texts.size(), 1u);
-  EXPECT_EQ(prompt.texts[0], kNoUkrainianFile);
-  EXPECT_EQ(prompt.captions[0], "Проблема");
-  EXPECT_EQ(prompt.icons[0], MsgIcon::Error);
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_EQ(prompt.messages[0].text, kNoUkrainianFile);
+  EXPECT_EQ(prompt.messages[0].caption, "Проблема");
+  EXPECT_EQ(prompt.messages[0].icon, MsgIcon::Error);
   EXPECT_EQ(m_catalogue.Message(1), g_strBuiltinMessage[1]);
   EXPECT_TRUE(OnUpdateLanguageRussian(m_catalogue));
   EXPECT_FALSE(OnUpdateLanguageUkrainian(m_catalogue));
@@ -233,7 +219,7 @@ TEST_F(CatalogueTest, LanguageCommands) {
   WriteLanguageFile("Ukraine_Lang.lng", "Український", {{1, "Систолічний тиск"}});
   RecordingPrompt prompt;
   OnLanguageUkrainian(prompt, m_catalogue);
-  EXPECT_TRUE(prompt.texts.empty());
+  EXPECT_TRUE(prompt.messages.empty());
   EXPECT_EQ(m_catalogue.Language(), 1);
   EXPECT_EQ(m_catalogue.LanguageName(), "Український");
   EXPECT_EQ(m_catalogue.Message(1), "Систолічний тиск");
@@ -251,17 +237,17 @@ TEST_F(CatalogueTest, LanguageCommands) {
 TEST_F(CatalogueTest, StartUpLanguage) {
   RecordingPrompt prompt;
   EXPECT_EQ(StartUpLanguage(1, prompt, m_catalogue), 0);
-  ASSERT_EQ(prompt.texts.size(), 1u);
-  EXPECT_EQ(prompt.texts[0], kNoUkrainianFileAtStart);
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_EQ(prompt.messages[0].text, kNoUkrainianFileAtStart);
   EXPECT_EQ(m_catalogue.LanguageName(), "Русский");
 
   EXPECT_EQ(StartUpLanguage(0, prompt, m_catalogue), 0);
   EXPECT_EQ(StartUpLanguage(7, prompt, m_catalogue), 0);
-  EXPECT_EQ(prompt.texts.size(), 1u);
+  EXPECT_EQ(prompt.messages.size(), 1u);
 
   WriteLanguageFile("ukraine_lang.lng", "Український", {{2, "Діастолічний тиск"}});
   EXPECT_EQ(StartUpLanguage(1, prompt, m_catalogue), 1);
-  EXPECT_EQ(prompt.texts.size(), 1u);
+  EXPECT_EQ(prompt.messages.size(), 1u);
   EXPECT_EQ(m_catalogue.LanguageName(), "Український");
   EXPECT_EQ(m_catalogue.Message(2), "Діастолічний тиск");
 }

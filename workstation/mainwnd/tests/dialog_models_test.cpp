@@ -295,7 +295,7 @@ TEST(SettingsDialogs, LeadNamesRenameTheirSTTypesOnly) {
   EXPECT_EQ(d.doc.m_markTypes[37].strShort, "S-T V5");
   EXPECT_EQ(d.doc.m_markTypes[37].strLong, "Эпизод ST V5");
   EXPECT_EQ(d.doc.m_markTypes[7].strShort, noise);
-  for (std::size_t i = 0; i < 3; ++i) g_strLeadName[i] = DefaultLeadName(static_cast<int>(i));
+  EXPECT_EQ(d.doc.m_strLeadName[1], "V5");
 }
 
 TEST(SettingsDialogs, TrendOkTakesTheRateAveragingCount) {

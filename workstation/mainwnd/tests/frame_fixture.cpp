@@ -9,7 +9,10 @@
 #include <stdexcept>
 
 #include "tools/ecgsynth/synth_model.h"
+#include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
+#include "workstation/mainwnd/frame_messages.h"
+#include "workstation/mainwnd/main_frame.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +77,15 @@ StartedApp::StartedApp(const Sandbox& box, IBackgroundWorkers* workers) {
   o.show = false;
   app = std::make_unique<CQuorvelApp>(registry, o);
   EXPECT_TRUE(app->InitInstance({}));
+}
+
+bool CalcIdle(CMainFrame& f) { return !f.CalculationRunning() && !f.TimerRunning(IDT_MERGE); }
+
+bool Calculated(CMainFrame& f) { return !f.Document().m_listQRS.empty() && CalcIdle(f); }
+
+bool OpenAndCalculate(StartedApp& s, const std::filesystem::path& record) {
+  CMainFrame& f = *s.app->MainFrame();
+  return s.app->OpenDocumentFile(record) && WaitUntil([&] { return Calculated(f); });
 }
 
 }  // namespace mainwnd_test

@@ -47,4 +47,13 @@ struct StartedApp {
   std::unique_ptr<CQuorvelApp> app;
 };
 
+// No calculation runs and no merge of its results is due.
+bool CalcIdle(CMainFrame& f);
+// The record's calculation has run to its end: its beats are in the
+// document and nothing runs. (A short calculation may start and end within
+// one turn of the event loop, so its generation is no sign.)
+bool Calculated(CMainFrame& f);
+// Opens `record` and waits until its calculation has ended.
+bool OpenAndCalculate(StartedApp& s, const std::filesystem::path& record);
+
 }  // namespace mainwnd_test

@@ -18,21 +18,21 @@ TEST(FrameSettings, ScalesAndRectsAreTakenOnlyAtTheirExactSize) {
   Sandbox box;
   platform::Profile p(box.Profile());
   std::vector<std::uint8_t> scales(119, 1);
-  p.WriteBinary("Sizes", "Mashtabes", scales.data(), scales.size());
+  EXPECT_TRUE(p.WriteBinary("Sizes", "Mashtabes", scales.data(), scales.size()));
   EXPECT_EQ(LoadScales(p)[9], (StripScaleRecord{6, 2, 1}));
   ScaleTable stored = DefaultScales();
   stored[3] = {8, 3, 4};
   stored[4] = {1, 2, 3};   // spacing below 4
   stored[5] = {6, -1, 1};  // no such speed
-  StoreScales(p, stored);
+  EXPECT_TRUE(StoreScales(p, stored));
   EXPECT_EQ(LoadScales(p)[3], (StripScaleRecord{8, 3, 4}));
   EXPECT_EQ(LoadScales(p)[4], (StripScaleRecord{6, 2, 1}));
   EXPECT_EQ(LoadScales(p)[5], (StripScaleRecord{6, 2, 1}));
 
   std::vector<std::uint8_t> rect(15, 0);
-  p.WriteBinary("Sizes", "FrameRect", rect.data(), rect.size());
+  EXPECT_TRUE(p.WriteBinary("Sizes", "FrameRect", rect.data(), rect.size()));
   EXPECT_FALSE(LoadFrameRect(p, "FrameRect"));
-  StoreFrameRect(p, "FrameRect", {10, 20, 810, 620});
+  EXPECT_TRUE(StoreFrameRect(p, "FrameRect", {10, 20, 810, 620}));
   ASSERT_TRUE(LoadFrameRect(p, "FrameRect"));
   EXPECT_EQ(LoadFrameRect(p, "FrameRect")->Width(), 800);
 }
@@ -47,7 +47,7 @@ TEST(FrameSettings, RatiosThatAreNotFractionsFallBackToTheDefaults) {
   stored[5] = {1e30f, 0.1f};
   stored[6] = {-0.2f, 0.3f};
   stored[7] = {1.0f, 0.0f};  // pushes the second row out of view: a fraction
-  StoreRatios(p, stored);
+  EXPECT_TRUE(StoreRatios(p, stored));
   const RatioTable loaded = LoadRatios(p);
   const RatioTable defaults = DefaultRatios();
   EXPECT_EQ(loaded[1], stored[1]);
@@ -96,8 +96,8 @@ TEST(FrameSettings, AMissingSearchFolderFallsBackToTheDataFolder) {
   Sandbox box;
   platform::Profile p(box.Profile());
   const fs::path gone = box.Path() / "deleted";
-  p.WriteString("Settings", "PrevSearchPath", gone.string() + "/");
-  p.WriteString("Settings", "FolderArhiv", "/arch/");
+  EXPECT_TRUE(p.WriteString("Settings", "PrevSearchPath", gone.string() + "/"));
+  EXPECT_TRUE(p.WriteString("Settings", "FolderArhiv", "/arch/"));
   const RecordFolders f = ResolveRecordFolders(p, box.Home());
   const std::string data = (box.Home() / "Holter_DataFiles").string() + "/";
   EXPECT_EQ(f.search.string(), data);
@@ -110,7 +110,7 @@ TEST(FrameSettings, AMissingSearchFolderFallsBackToTheDataFolder) {
   // A folder that exists is kept as stored (with its separator).
   const fs::path mine = box.Path() / "mine";
   fs::create_directories(mine);
-  p.WriteString("Settings", "PrevSearchPath", mine.string());
+  EXPECT_TRUE(p.WriteString("Settings", "PrevSearchPath", mine.string()));
   EXPECT_EQ(ResolveRecordFolders(p, box.Home()).search.string(), mine.string() + "/");
 }
 

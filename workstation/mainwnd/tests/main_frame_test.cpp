@@ -34,14 +34,6 @@ std::vector<int> ToolbarIds(QToolBar* bar) {
   return ids;
 }
 
-bool CalcIdle(CMainFrame& f) { return !f.CalculationRunning() && !f.TimerRunning(IDT_MERGE); }
-
-// Opens `record` and waits until its calculation has started and ended.
-bool OpenAndCalculate(StartedApp& s, const fs::path& record) {
-  CMainFrame& f = *s.app->MainFrame();
-  return s.app->OpenDocumentFile(record) && WaitUntil([&] { return f.CalcGeneration() != 0; }) &&
-         WaitUntil([&] { return CalcIdle(f); });
-}
 
 // Answers every question with Yes and keeps what was asked.
 struct Answers {
@@ -74,8 +66,7 @@ TEST(MainFrame, OpensCalculatesSavesAndReopensARecord) {
     CQuorvelDoc& doc = f.Document();
     ASSERT_TRUE(doc.HasRecord());
     EXPECT_EQ(f.CurTab(), kTabClassifier);
-    ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0; }));  // the posted start
-    ASSERT_TRUE(WaitUntil([&] { return CalcIdle(f); }));
+    ASSERT_TRUE(WaitUntil([&] { return Calculated(f); }));  // the posted start and its end
     EXPECT_TRUE(doc.IsModified());  // the tick after the end
     beats = doc.m_listQRS.size();
     EXPECT_GT(beats, 150u);
@@ -308,7 +299,7 @@ TEST(MainFrame, RatiosOfAWrongSizeAreIgnoredAndTheRightOnesKept) {
       std::vector<std::uint8_t> bytes(size, 0);
       const float v = 0.5f;
       for (std::size_t i = 0; i + 4 <= size; i += 4) std::memcpy(&bytes[i], &v, 4);
-      p.WriteBinary("Sizes", "Ratio", bytes.data(), bytes.size());
+      EXPECT_TRUE(p.WriteBinary("Sizes", "Ratio", bytes.data(), bytes.size()));
     }
     StartedApp s(box);
     CMainFrame& f = *s.app->MainFrame();
@@ -349,8 +340,7 @@ TEST(MainFrame, ShowsTheClassifierTabOfAnOpenRecord) {
   CMainFrame& f = *s.app->MainFrame();
   f.setGeometry(0, 0, 1600, 1000);
   f.show();
-  ASSERT_TRUE(s.app->OpenDocumentFile(record));
-  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0 && !f.CalculationRunning(); }));
+  ASSERT_TRUE(OpenAndCalculate(s, record));
   ASSERT_TRUE(f.ActivateTab(kTabClassifier));
   WaitUntil([] { return false; }, 300);
   const QImage shot = f.grab().toImage();

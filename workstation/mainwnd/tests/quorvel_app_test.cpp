@@ -53,7 +53,7 @@ TEST(QuorvelApp, OpensTheRecordOfTheCommandLineAndTakesASlot) {
 
 TEST(QuorvelApp, UkrainianWithoutItsFileStartsInRussianAfterOneMessage) {
   Sandbox box;
-  platform::Profile(box.Profile()).WriteInt("Options", "Language", 1);
+  EXPECT_TRUE(platform::Profile(box.Profile()).WriteInt("Options", "Language", 1));
   std::vector<gui::MessageRequest> asked;
   gui::ScopedMessageResponder answers([&](const gui::MessageRequest& r) {
     asked.push_back(r);
@@ -73,7 +73,7 @@ TEST(QuorvelApp, AboutBoxShowsVersionAndFreeSpace) {
   ViewRegistry registry;
   CQuorvelApp app(registry, Hidden(box));
   ASSERT_TRUE(app.InitInstance({}));
-  app.Profile().WriteString("BlueTooth", "Ver", "QUO 17 v2.1");
+  EXPECT_TRUE(app.Profile().WriteString("BlueTooth", "Ver", "QUO 17 v2.1"));
   const std::vector<std::string> lines = app.AboutLines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind("Свободного места: ", 0), 0u);

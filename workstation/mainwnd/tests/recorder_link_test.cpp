@@ -17,7 +17,7 @@ TEST(RecorderLink, TheSettingPutsTheSimulatedRecorderInPlaceOfTheAntenna) {
   platform::Profile profile(box.Profile());
   ::unsetenv("VELMORA_SIMRECORDER");
   EXPECT_FALSE(UseSimulatedRecorder(profile));
-  profile.WriteInt("Settings", "SimulatedRecorder", 1);
+  ASSERT_TRUE(profile.WriteInt("Settings", "SimulatedRecorder", 1));
   EXPECT_TRUE(UseSimulatedRecorder(profile));
   ::setenv("VELMORA_SIMRECORDER", "0", 1);
   EXPECT_FALSE(UseSimulatedRecorder(profile));

@@ -30,11 +30,11 @@ TEST(Antenna, OpenReportsAMissingOrForeignAntenna) {
     simrecorder::SimAntenna antenna;
     antenna.SetPresent(c.present);
     antenna.SetOtherSerials(c.others);
-    recfix::PromptLog prompt;
+    RecordingPrompt prompt;
     CBtAntenna link(antenna, c.antennaSerial, LinkLog(), &prompt);
     EXPECT_FALSE(link.Open(nullptr));
-    ASSERT_EQ(prompt.texts.size(), 1u);
-    EXPECT_EQ(prompt.texts[0], c.message);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, c.message);
     EXPECT_FALSE(link.IsOpen());
   }
 }
@@ -49,12 +49,12 @@ TEST(Antenna, OpenConnectsTransparentlyAndCloseDisconnects) {
   EXPECT_TRUE(s.link.Connected());
   s.link.Close();
   EXPECT_FALSE(s.link.IsOpen());
-  EXPECT_TRUE(s.prompt.texts.empty());
+  EXPECT_TRUE(s.prompt.messages.empty());
 
   s.recorder.state.inReach = false;
   EXPECT_FALSE(s.link.Open(&d));
-  ASSERT_EQ(s.prompt.texts.size(), 1u);
-  EXPECT_EQ(s.prompt.texts[0], "Проблема, не включен BT на приборе (или прибор далеко)");
+  ASSERT_EQ(s.prompt.messages.size(), 1u);
+  EXPECT_EQ(s.prompt.messages[0].text, "Проблема, не включен BT на приборе (или прибор далеко)");
   EXPECT_FALSE(s.link.IsOpen());
 }
 
@@ -72,7 +72,7 @@ TEST(Antenna, WaitPacketCountsOnlyIdleTime) {
 
 TEST(Antenna, SearchKeepsOwnRecordersAndMonitorsOnce) {
   simrecorder::SimAntenna antenna;
-  recfix::PromptLog prompt;
+  RecordingPrompt prompt;
   std::vector<std::unique_ptr<simrecorder::SimRecorder>> recorders;
   const char* names[] = {"Quorvel-7 AD", "VOLA-2", "vola-3", "QUORVEL-R1", "Phone", "Quorvel-7 AD"};
   for (int i = 0; i < 6; ++i) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/simrecorder/sim_recorder.h"
-#include "workstation/core/user_prompt.h"
+#include "workstation/core/tests/recording_prompt.h"
 #include "workstation/recorder/bt_antenna.h"
 
 namespace recfix {
@@ -25,22 +25,12 @@ class TempFolder {
   std::filesystem::path m_path;
 };
 
-// Keeps every message box for the test to look at.
-class PromptLog : public IUserPrompt {
- public:
-  MsgResult MessageBox(std::string_view text, std::string_view, MsgButtons, MsgIcon) override {
-    texts.emplace_back(text);
-    return MsgResult::Ok;
-  }
-  std::vector<std::string> texts;
-};
-
 // An antenna with one recorder in reach, and a link over it.
 struct SimLink {
   SimLink();
   simrecorder::SimAntenna antenna;
   simrecorder::SimRecorder recorder;
-  PromptLog prompt;
+  RecordingPrompt prompt;
   CBtAntenna link;
   BtDevice Device() const;
 };

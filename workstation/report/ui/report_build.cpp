@@ -66,7 +66,7 @@ platform::gui::Picture DrawFragment(const CQuorvelDoc& doc, const report::Report
     if (step.leadsShown[static_cast<std::size_t>(lead)] == 0 && leads != 3) continue;
     const double base = top + lane * laneH + laneH * 0.6;
     p.setPen(Qt::black);
-    p.drawText(QPointF(8, top + lane * laneH + 30), QString::fromStdString(g_strLeadName[static_cast<std::size_t>(lead)]));
+    p.drawText(QPointF(8, top + lane * laneH + 30), QString::fromStdString(doc.m_strLeadName[static_cast<std::size_t>(lead)]));
     p.setPen(QPen(QColor(0, 0, 120), 2.5));
     // One point per picture unit (0.1 mm) is finer than any printer shows.
     QPolygon line;

@@ -70,3 +70,42 @@ TEST(QrsInfo, ClassNames) {
   EXPECT_EQ(QrsInfoClassName(0), "?          ");
   EXPECT_EQ(QrsInfoClassName(99), "?          ");
 }
+
+TEST(QrsInfo, LayoutKeepsCaptionsAndValuesApartAtEveryHeight) {
+  QrsBeatRecord b;
+  b.nClass = BeatClass::Ventricular;
+  b.nRR = 1057;
+  b.nRRNext = 1020;
+  b.nWidth = 54;
+  b.nQT = 110;
+  const int j[3] = {31, -20, 7}, st[3] = {-20, 33, -1};
+  for (int i = 0; i < 3; ++i) {
+    b.nJ[i] = j[i];
+    b.nST[i] = st[i];
+  }
+  // A font whose characters are 0.6 of its pixel size wide.
+  auto measure = [](std::string_view text, int px) { return static_cast<int>(text.size()) * px * 6 / 10; };
+  const int width = 97;
+  for (int height : {40, 80, 115, 300}) {
+    SCOPED_TRACE(height);
+    int px = 0;
+    const auto texts = QrsInfoLayout(b, width, height, measure, px);
+    ASSERT_EQ(texts.size(), 22u);
+    for (const QrsInfoText& t : texts) {
+      const int w = measure(t.text, px);
+      const int left = t.right ? t.x - w : t.x;
+      EXPECT_GE(left, 0) << t.text;
+      EXPECT_LE(left + w, width) << t.text;
+      for (const QrsInfoText& u : texts) {
+        if (&u == &t || u.y != t.y) continue;
+        const int uw = measure(u.text, px);
+        const int ul = u.right ? u.x - uw : u.x;
+        EXPECT_TRUE(left + w < ul || ul + uw < left) << t.text << " / " << u.text;
+      }
+    }
+    // The J rows of three values set the size in a panel this narrow.
+    if (height >= 115) {
+      EXPECT_EQ(px, 8);
+    }
+  }
+}

@@ -307,7 +307,7 @@ TEST_F(StripModelTest, PanelGetsTheBeatUnderThePointer) {
   Show(12000);
   const SampleIndex start = model->m_nStart;
   // A pointer 10 frames after the beat at 12000 still belongs to it.
-  const int x = metrics.m_nLabelW + static_cast<int>((12000 + 10 - start) * 5 / 2 * 39 / 400);
+  const int x = metrics.m_nLabelW + static_cast<int>(FramesToMs(12000 + 10 - start) * 39 / 400);
   model->UpdateQrsInfo(x);
   EXPECT_EQ(host.shownBeat.nPos, 12000 - start);
 }

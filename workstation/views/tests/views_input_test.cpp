@@ -49,9 +49,8 @@ class StripInputTest : public ::testing::Test {
 };
 
 TEST_F(StripInputTest, CalibrationPulseTogglesItsLead) {
-  strip->RenderClient();  // the pulses are placed while drawing
   const CStripModel& m = strip->Model();
-  const QPoint pulse(strip->m_nLabelW - 15, m.m_nChanTop[1] + m.m_nPxPerMv / 2);
+  const QPoint pulse(strip->m_nLabelW - 15, m.ChannelTop(1) + m.m_nPxPerMv / 2);
   QTest::mouseClick(strip.get(), Qt::LeftButton, Qt::NoModifier, pulse);
   EXPECT_EQ(doc->m_nOtvShow, (std::array<std::int32_t, 3>{1, 0, 1}));
   QTest::mouseClick(strip.get(), Qt::LeftButton, Qt::NoModifier, pulse);
@@ -141,11 +140,14 @@ TEST_F(StripInputTest, FollowsTheDocumentsEditsAndSelections) {
   EXPECT_EQ(strip->Selection().nType, kSelectionRange);
   EXPECT_EQ(strip->Selection().nStart, 19000);
   EXPECT_EQ(strip->Selection().nDur, 800);
-  // The artefact command sets the widened selection as the pending mark.
+  // The artefact command sets the widened selection as an artefact at once.
   strip->OnCommand(ID_MARK_ARTEFACT);
-  EXPECT_EQ(strip->Model().m_pending.nStart, 18998);
-  EXPECT_EQ(strip->Model().m_pending.nDur, 806);
-  EXPECT_EQ(strip->Model().m_bNoPending, 0);
+  EXPECT_EQ(strip->Model().m_bNoPending, 1);
+  for (const QrsBeatRecord& q : doc->m_listQRS) {
+    if (q.nPos > 18998 && q.nPos < 18998 + 806) {
+      EXPECT_EQ(q.nClass, BeatClass::Artefact);
+    }
+  }
 }
 
 TEST_F(StripInputTest, BarCommandsComeThroughTheStripCommand) {

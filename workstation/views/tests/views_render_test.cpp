@@ -7,7 +7,11 @@
 
 #include <QTest>
 
+#include <array>
+#include <cmath>
+
 #include "view_test_support.h"
+#include "workstation/analysis/display_filters.h"
 #include "workstation/views/strip_renderer.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_qrs_info.h"
@@ -67,22 +71,90 @@ class StripRenderTest : public ::testing::Test {
   std::unique_ptr<CViewLenta> strip;
 };
 
-TEST_F(StripRenderTest, EveryColumnShowsItsMinimumToMaximum) {
-  const CStripModel& m = strip->Model();
-  ASSERT_EQ(strip->m_nCellW, 39);
-  ASSERT_EQ(strip->m_nCellH, 45);
-  ASSERT_GT(m.VisibleColumns(), 900);
-  ASSERT_FALSE(m.m_listVisQrs.empty());
-  const QImage image = strip->RenderClient();
-  // (The very last point ends the polyline and is not drawn, as with GDI.)
-  for (int c : {1, 100, 333, 700, m.VisibleColumns() - 2}) {
+// Leads of a slow wave with one-frame spikes of both signs and stretches at
+// the 16-bit extremes. At every speed each drawn column must reach, in its
+// lead's colour, the rows of the minimum and the maximum of the raw samples
+// of the frames it covers (a frame adds 2500 to the column's account, which
+// closes when it passes the speed's step), as the display filter's lag
+// delays them; a value beyond the trace area reaches the area's edge. Each
+// lead is drawn alone, so that no other lead's trace covers it.
+TEST(StripTraceRender, EachColumnReachesItsRawMinimumAndMaximumAtEverySpeed) {
+  App();
+  const std::int64_t frames = 400 * 240;
+  const std::vector<std::int16_t> samples = Frames(frames, [](std::int64_t f, int c) {
+    // Both signs of each, so that the strip's auto-range keeps the wave in view.
+    if (f % 97 == 13 * c) return (f / 97) % 2 ? 2500 : -2500;  // spikes
+    if (f % 1500 < 8) return (f + c) % 2 ? 32767 : -32768;     // full scale
+    return static_cast<int>(200 * std::sin(0.004 * static_cast<double>(f) + c));
+  });
+  AnalysedRecord record(samples, StartTime());
+  CQuorvelDoc& doc = record.Doc();
+  RecordingHost host;
+  CViewLenta strip(&doc);
+  strip.SetScreenMetrics(1024, 270, 768, 203);
+  strip.SetHost(&host);
+  strip.resize(1040, 700);
+  strip.show();
+  QCoreApplication::processEvents();
+  strip.OnInitialUpdate();
+  doc.m_nCurPos = 50000;
+  doc.SyncViews();
+  strip.OnBarCommand(StripCommand::SpeedDown);
+  strip.OnBarCommand(StripCommand::SpeedDown);
+
+  const int adc = doc.m_nAdcPerMv > 0 ? doc.m_nAdcPerMv : kAdcPerMv;
+  // The mark labels' rows above and the R-R band below are drawn over the
+  // traces.
+  const int top = 4 * 12, bottom = strip.m_nHeight - strip.m_nLabelH - 2;
+  for (int speed = 0; speed <= 4; ++speed) {
+    if (speed > 0) strip.OnBarCommand(StripCommand::SpeedUp);
+    const CStripModel& m = strip.Model();
+    ASSERT_EQ(m.m_nSpeed, speed);
+    const int step = std::max(1, StripScale::kColumnStep[speed] / strip.m_nCellW);
+    const int columns = m.VisibleColumns();
+    ASSERT_GT(columns, 900) << speed;
+    // The raw minimum and maximum of every column and lead.
+    std::vector<std::array<int, 3>> lo(static_cast<std::size_t>(columns)), hi(lo.size());
+    std::int64_t f = m.m_nStart;
+    for (std::size_t c = 0, acc = 0; c < lo.size(); ++c) {
+      lo[c].fill(32767);
+      hi[c].fill(-32768);
+      do {
+        const auto shown = static_cast<std::size_t>((f - CFilterIsoMio::kLag) * 3);
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+          lo[c][ch] = std::min<int>(lo[c][ch], samples[shown + ch]);
+          hi[c][ch] = std::max<int>(hi[c][ch], samples[shown + ch]);
+        }
+        ++f;
+        acc += 2500;
+      } while (acc <= static_cast<std::size_t>(step));
+      acc -= static_cast<std::size_t>(step);
+    }
     for (int ch = 0; ch < 3; ++ch) {
+      doc.m_nOtvShow = {ch == 0, ch == 1, ch == 2};
+      strip.Invalidate();
+      const QImage image = strip.RenderClient();
       const int origin = m.PolylineOriginY(ch, 0);
-      EXPECT_TRUE(ColumnHasColour(image, strip->m_nLabelW + c, origin + m.m_pts[ch][2 * c].y,
-                                  origin + m.m_pts[ch][2 * c + 1].y, ToQColor(kStripChannelColor[ch])))
-          << "column " << c << " channel " << ch;
+      const QColor colour = ToQColor(kStripChannelColor[ch]);
+      int checked = 0, extremes = 0;
+      // The trace starts at the first column's second point, and its very
+      // last point is not drawn.
+      for (int c = 1; c < columns - 1; ++c) {
+        const int vLo = lo[static_cast<std::size_t>(c)][static_cast<std::size_t>(ch)];
+        const int vHi = hi[static_cast<std::size_t>(c)][static_cast<std::size_t>(ch)];
+        const int yLo = origin - vLo * m.m_nPxPerMv / adc, yHi = origin - vHi * m.m_nPxPerMv / adc;
+        if (yLo < top || yHi > bottom) continue;  // wholly beyond the trace area
+        for (int y : {std::clamp(yHi, top, bottom), std::clamp(yLo, top, bottom)})
+          EXPECT_TRUE(ColumnHasColour(image, strip.m_nLabelW + c, y, y, colour))
+              << "speed " << speed << " column " << c << " lead " << ch << " from " << vLo << " to " << vHi;
+        ++checked;
+        extremes += vLo <= -2500 || vHi >= 2500;
+      }
+      EXPECT_GT(checked, columns / 2) << speed << " " << ch;
+      EXPECT_GT(extremes, 0) << speed << " " << ch;  // spikes or full-scale values on screen
     }
   }
+  doc.m_nOtvShow = {1, 1, 1};
 }
 
 TEST_F(StripRenderTest, PaperShowsTheGridDotsRightOfTheLabelColumn) {
@@ -179,12 +251,20 @@ TEST(QrsPanelRender, FrameCrossAndValues) {
   const QImage image = panel.RenderClient();
   const SysColors colors = SysColors::FromPalette(panel.palette());
   EXPECT_EQ(image.pixelColor(110 - 8, 8), ToQColor(colors.btnShadow));   // the close cross
-  EXPECT_EQ(image.pixelColor(50, 18), ToQColor(colors.btnShadow));       // first separator
-  EXPECT_EQ(image.pixelColor(50, 26), ToQColor(colors.btnFace));
-  int ink = 0;
-  for (int y = 19; y < 34; ++y)
-    for (int x = 2; x < 30; ++x) ink += image.pixelColor(x, y).lightness() < 100;
-  EXPECT_GT(ink, 10);  // "500" is written
+  // The separators under the first two rows.
+  std::vector<int> rules;
+  for (int y = 3; y < 60 && rules.size() < 2; ++y)
+    if (image.pixelColor(50, y) == ToQColor(colors.btnShadow)) rules.push_back(y);
+  ASSERT_EQ(rules.size(), 2u);
+  // "R-R" at the left of the second row, "500" in its own slot right of it.
+  auto ink = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = rules[0] + 1; y < rules[1]; ++y)
+      for (int x = x0; x < x1; ++x) n += image.pixelColor(x, y).lightness() < 100;
+    return n;
+  };
+  EXPECT_GT(ink(2, 22), 5);
+  EXPECT_GT(ink(40, 80), 10);
 }
 
 TEST(ViewRegistry, CreatesTheViewsByClassName) {
@@ -192,7 +272,7 @@ TEST(ViewRegistry, CreatesTheViewsByClassName) {
   CQuorvelDoc& doc = const_cast<AnalysedRecord&>(SharedRecord()).Doc();
   ViewRegistry registry;
   RegisterAnalysisViews(registry);
-  for (const char* name : {"CViewLenta", "CViewTime", "CViewQRSIno"}) {
+  for (const char* name : {"CViewLenta", "CViewTime", "CViewQRSIno", "CViewList"}) {
     ASSERT_TRUE(registry.Has(name)) << name;
     std::unique_ptr<QWidget> view(registry.Create(name, doc, nullptr));
     ASSERT_NE(view, nullptr);

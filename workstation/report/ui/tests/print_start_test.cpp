@@ -56,6 +56,7 @@ TEST(PrintStart, SlashPPrintsTheRecordsReportAndEnds) {
   options.slotFolder = dir.filePath("slots").toStdString();
   CQuorvelApp app(registry, options);
   EXPECT_FALSE(app.InitInstance({"/p", record.Path().string()}));
+  EXPECT_EQ(app.StartExitCode(), 0);  // a print start that printed ends the program with success
 
   ASSERT_TRUE(std::filesystem::exists(pdf));
   const std::string text = PdfText(pdf.string());
