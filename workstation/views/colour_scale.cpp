@@ -105,5 +105,6 @@ PaletteTable LoadPaletteTable(const platform::Profile* profile) {
 }
 
 void SavePaletteTable(platform::Profile* profile, const PaletteTable& table) {
-  if (profile) profile->WriteBinary("Settings", "ColorSetZebra", table.data(), sizeof table);
+  // The palette in use stays as it is when the profile cannot be written.
+  if (profile) (void)profile->WriteBinary("Settings", "ColorSetZebra", table.data(), sizeof table);
 }
