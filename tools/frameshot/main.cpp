@@ -22,6 +22,7 @@
 
 #include "platform/profile.h"
 #include "tools/ecgsynth/synth_record.h"
+#include "workstation/bp/ui/view_graph_ad_left.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/analiz_sheet_model.h"
 #include "workstation/mainwnd/background_worker_threads.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   ViewRegistry registry;
   RegisterAnalysisViews(registry);
+  RegisterBpViews(registry);
   BackgroundThreads workers;
   CQuorvelApp::Options options;
   options.workers = &workers;

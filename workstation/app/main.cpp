@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "workstation/bp/ui/view_graph_ad_left.h"
 #include "workstation/mainwnd/background_worker_threads.h"
 #include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/report/ui/view_report.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   ViewRegistry registry;
   RegisterAnalysisViews(registry);
   RegisterReportViews(registry);
+  RegisterBpViews(registry);
 
   std::vector<std::string> args;
   const QStringList arguments = QApplication::arguments();

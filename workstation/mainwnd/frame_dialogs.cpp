@@ -241,6 +241,32 @@ void FrameDialogs::Install() {
     });
     if (id != 33997) f.OnUpdateId(id, needRecord);
   }
+  // "Показать ЭКГ": the strip row of the BP tab shown (a half) or hidden.
+  f.OnCommandId(33975, [&f] {
+    auto& pair = f.m_fRatio[7];
+    CSplitterRatio* s = f.SplitterOf(kPageBP);
+    if (pair[0] == 1.0f) {
+      pair = {0.5f, 0.5f};
+      if (s) s->ApplyStripRowFit();
+    } else {
+      pair = {1.0f, 0.0f};
+      if (s) s->ApplyRatioRows(pair);
+    }
+  });
+  f.OnUpdateId(33975, [&f, &doc](gui::CommandUi& ui) {
+    ui.Enable(doc.HasRecord());
+    ui.SetCheck(f.m_fRatio[7][0] != 1.0f);
+  });
+  // The BP toolbar's step and recalculation commands belong to the BP view.
+  for (int id : {33976, 33977, 33979}) {
+    f.OnCommandId(id, [&f, id] {
+      if (auto* bp = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneBPGraphLeft))) bp->OnCommand(id);
+    });
+    f.OnUpdateId(id, [&f](gui::CommandUi& ui) {
+      auto* bp = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneBPGraphLeft));
+      if (!bp || !bp->OnUpdateCommandUi(ui)) ui.Enable(false);
+    });
+  }
 
   // Recalculations of the rhythm and S-T passes.
   f.OnCommandId(33967, [&f] {
