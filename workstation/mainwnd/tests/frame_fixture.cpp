@@ -1,6 +1,8 @@
 #include "workstation/mainwnd/tests/frame_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <stdlib.h>
 
 #include <QElapsedTimer>
@@ -37,11 +39,24 @@ Sandbox::Sandbox() {
   fs::create_directories(Home());
   setenv("VELMORA_PROFILE", Profile().c_str(), 1);
   setenv("VELMORA_HOME", Home().c_str(), 1);
+  // Records deleted by the windows go to a trash inside the sandbox.
+  if (const char* old = std::getenv("XDG_DATA_HOME")) m_oldDataHome = old;
+  setenv("XDG_DATA_HOME", (m_path / "data").c_str(), 1);
+  // Where no trash folder can be found, Qt puts the trash's "files" and
+  // "info" into the working folder: keep that inside the sandbox too.
+  m_oldCwd = fs::current_path();
+  fs::current_path(m_path);
 }
 
 Sandbox::~Sandbox() {
+  std::error_code cwd;
+  fs::current_path(m_oldCwd, cwd);
   unsetenv("VELMORA_PROFILE");
   unsetenv("VELMORA_HOME");
+  if (m_oldDataHome)
+    setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   std::error_code ec;
   fs::remove_all(m_path, ec);
 }

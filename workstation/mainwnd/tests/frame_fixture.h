@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "workstation/mainwnd/quorvel_app.h"
@@ -32,6 +33,8 @@ class Sandbox {
 
  private:
   std::filesystem::path m_path;
+  std::optional<std::string> m_oldDataHome;
+  std::filesystem::path m_oldCwd;
 };
 
 // Writes a generated record of `minutes` at `path`.
