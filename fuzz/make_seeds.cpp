@@ -6,6 +6,7 @@
 //   fuzz_seeds <folder>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,13 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 fs::path g_root;
+
+// A seed that could not be written leaves the corpus short: stop with a message.
+void Must(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", what);
+  std::exit(1);
+}
 
 void Put(const std::string& target, const std::string& name, const Bytes& bytes) {
   const fs::path dir = g_root / target;
@@ -224,7 +232,7 @@ void PatientLists(const fs::path& scratch) {
     r.dtBirth = 25000.0 + i;
     r.nMonitorNumber = i + 1;
     r.strTelephone = "123-45-6" + std::to_string(i);
-    WriteToIni(r, file);
+    Must(WriteToIni(r, file), "Patients.ini");
   }
   Put("fuzz_patients_ini", "three", *platform::ReadFileBytes(file));
 }
@@ -233,10 +241,10 @@ void Profiles(const fs::path& scratch) {
   const fs::path file = scratch / "profile.ini";
   fs::remove(file);
   platform::Profile profile(file);
-  profile.WriteInt("Options", "Language", 1);
-  profile.WriteString("Options", "FolderWrite", "/home/user/Записи");
+  Must(profile.WriteInt("Options", "Language", 1), "profile");
+  Must(profile.WriteString("Options", "FolderWrite", "/home/user/Записи"), "profile");
   const std::uint8_t block[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-  profile.WriteBinary("Options", "Block", block, sizeof block);
+  Must(profile.WriteBinary("Options", "Block", block, sizeof block), "profile");
   platform::RecentFileList recent(profile);
   recent.Add("/data/a.kx7");
   recent.Add("/data/b.kx7");
@@ -252,12 +260,12 @@ void LayoutProfiles(const fs::path& scratch) {
   float ratios[24];
   for (int i = 0; i < 12; ++i) ratios[2 * i] = 0.7f, ratios[2 * i + 1] = 0.3f;
   ratios[0] = ratios[1] = ratios[8] = ratios[9] = 0.33f;
-  profile.WriteBinary("Sizes", "Ratio", ratios, sizeof ratios);
+  Must(profile.WriteBinary("Sizes", "Ratio", ratios, sizeof ratios), "profile");
   std::int32_t scales[30];
   for (int i = 0; i < 10; ++i) scales[3 * i] = 6, scales[3 * i + 1] = 2, scales[3 * i + 2] = 1;
-  profile.WriteBinary("Sizes", "Mashtabes", scales, sizeof scales);
+  Must(profile.WriteBinary("Sizes", "Mashtabes", scales, sizeof scales), "profile");
   const std::int32_t rect[4] = {10, 20, 810, 620};
-  profile.WriteBinary("Sizes", "FrameRect", rect, sizeof rect);
+  Must(profile.WriteBinary("Sizes", "FrameRect", rect, sizeof rect), "profile");
   Put("fuzz_layout", "stored", *platform::ReadFileBytes(file));
 }
 

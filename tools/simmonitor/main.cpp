@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   simmonitor::MonitorModel model;
   int baud = 0;
   std::string socketPath;
-  for (int i = 1; i < argc; ++i) {
+  // Every option takes one value, so the options come in pairs.
+  for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     auto num = [&] { return v ? std::atoi(v) : 0; };
@@ -51,7 +52,6 @@ int main(int argc, char** argv) {
                            "                  [--socket PATH]\n");
       return a == "--help" ? 0 : 2;
     }
-    ++i;
   }
   if (!socketPath.empty()) {
     // Reached as the Bluetooth stream of the control's simulated radio.
