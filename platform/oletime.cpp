@@ -118,4 +118,13 @@ std::optional<std::int64_t> OleDateToTime(double oleDate) {
   return MakeLocalTime(*dt);
 }
 
+std::string FormatLocalTime(std::int64_t timeT, const char* format) {
+  const std::time_t t = static_cast<std::time_t>(timeT);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char text[128];
+  const std::size_t n = std::strftime(text, sizeof text, format, &tm);
+  return std::string(text, n);
+}
+
 }  // namespace platform

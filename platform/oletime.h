@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -26,6 +27,8 @@ std::optional<DateTime> FromOleDate(double oleDate);
 // for a time mktime cannot represent.
 std::optional<std::int64_t> MakeLocalTime(const DateTime& dt);
 DateTime LocalTime(std::int64_t timeT);
+// `timeT` as local time in a strftime `format` (at most 127 bytes of text).
+std::string FormatLocalTime(std::int64_t timeT, const char* format);
 
 // Local time_t <-> OLE date.
 double TimeToOleDate(std::int64_t timeT);

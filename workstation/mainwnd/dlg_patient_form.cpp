@@ -50,14 +50,7 @@ double ToOle(const QDate& d) {
   return platform::ToOleDate(dt);
 }
 
-std::string StartText(std::int64_t t) {
-  std::tm tm{};
-  const std::time_t tt = static_cast<std::time_t>(t);
-  localtime_r(&tt, &tm);
-  char text[64];
-  std::strftime(text, sizeof text, " %d.%m.%y  %H:%M   ", &tm);
-  return text;
-}
+std::string StartText(std::int64_t t) { return platform::FormatLocalTime(t, " %d.%m.%y  %H:%M   "); }
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "platform/oletime.h"
 #include "workstation/mainwnd/qt_user_prompt.h"
 #include "workstation/mainwnd/ui_text.h"
 
@@ -49,12 +50,8 @@ std::optional<std::filesystem::path> QtUserPrompt::ChooseSaveFile() {
 }
 
 std::string GoToTimeText(std::int64_t moment, const DateSpan& span) {
-  const std::time_t t = static_cast<std::time_t>(std::clamp(moment, span.start, std::max(span.start, span.end)));
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%d.%m.%y %H:%M:%S", &tm);
-  return text;
+  return platform::FormatLocalTime(std::clamp(moment, span.start, std::max(span.start, span.end)),
+                                   "%d.%m.%y %H:%M:%S");
 }
 
 std::optional<std::string> QtUserPrompt::AskDateTime() {

@@ -21,19 +21,7 @@ namespace {
 std::string Int(std::int64_t v) { return std::to_string(v); }
 
 // A local time of the record's clock as "%d.%m.%Y %H:%M:%S" style text.
-std::string LocalText(std::int64_t t, const char* format) {
-  const platform::DateTime d = platform::LocalTime(t);
-  std::tm tm{};
-  tm.tm_year = d.year - 1900;
-  tm.tm_mon = d.month - 1;
-  tm.tm_mday = d.day;
-  tm.tm_hour = d.hour;
-  tm.tm_min = d.minute;
-  tm.tm_sec = d.second;
-  char buf[64];
-  std::strftime(buf, sizeof buf, format, &tm);
-  return buf;
-}
+std::string LocalText(std::int64_t t, const char* format) { return platform::FormatLocalTime(t, format); }
 
 class FieldFiller {
  public:

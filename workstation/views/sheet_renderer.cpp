@@ -1,3 +1,4 @@
+#include "platform/oletime.h"
 #include "workstation/views/sheet_renderer.h"
 
 #include <algorithm>
@@ -8,14 +9,7 @@ using namespace platform::gui;
 
 namespace {
 
-std::string ClockText(std::int64_t t) {
-  const std::time_t tt = static_cast<std::time_t>(t);
-  std::tm tm{};
-  localtime_r(&tt, &tm);
-  char buf[16];
-  std::strftime(buf, sizeof buf, " %H:%M ", &tm);
-  return buf;
-}
+std::string ClockText(std::int64_t t) { return platform::FormatLocalTime(t, " %H:%M "); }
 
 // The built points of `channel` from column `from` for `count` columns.
 void TraceColumns(DrawContext& dc, const CSheetModel& model, int channel, int from, int count,
