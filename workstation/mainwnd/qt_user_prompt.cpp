@@ -1,5 +1,5 @@
-#include "platform/oletime.h"
 #include "workstation/mainwnd/qt_user_prompt.h"
+#include "platform/oletime.h"
 #include "workstation/mainwnd/ui_text.h"
 
 #include <QApplication>

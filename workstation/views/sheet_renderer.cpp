@@ -1,5 +1,5 @@
-#include "platform/oletime.h"
 #include "workstation/views/sheet_renderer.h"
+#include "platform/oletime.h"
 
 #include <algorithm>
 #include <ctime>
