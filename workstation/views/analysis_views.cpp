@@ -2,6 +2,7 @@
 #include "workstation/views/view_list.h"
 #include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_registry.h"
+#include "workstation/views/view_table.h"
 #include "workstation/views/view_time.h"
 #include "workstation/views/view_zebra.h"
 #include "workstation/views/view_zebra_hrv.h"
@@ -14,6 +15,11 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewList", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewList(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewTable", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewTable(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });
