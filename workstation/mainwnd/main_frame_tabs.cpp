@@ -12,6 +12,7 @@
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_messages.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_table.h"
 
 namespace gui = platform::gui;
 
@@ -107,6 +108,11 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
       MoveStripPane(tab);
       TakeSharedPQ(kPaneHRVZebra);
       if (m_shared.pqBase) m_shared.pqBase->show();
+      PrepareHrvGraphs();
+      break;
+    case kTabTables:
+      if (auto* table = dynamic_cast<CViewTable*>(ObjectWnd(kPaneTable))) table->UpdateScrollSizes();
+      MoveStripPane(tab);
       break;
     case kTabBP:
       MoveStripPane(tab);
@@ -168,6 +174,8 @@ std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, co
         for (int id : {kPanePQZebra, kPanePQGraph})
           if (QWidget* w = ObjectWnd(id)) w->update();
       }
+      if (m_nCurTab == kTabHRV)
+        if (auto* graphs = dynamic_cast<CViewFRM_HRV_Gr*>(ObjectWnd(kPaneHRVGraphs))) graphs->RecalcGraphs();
       break;
     case kNotifyShabStart:
       if (m.generation != m_nShanlonGeneration || m.generation == 0) break;

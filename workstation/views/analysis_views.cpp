@@ -1,3 +1,4 @@
+#include "workstation/views/view_graph_hrv.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_list.h"
 #include "workstation/views/view_qrs_info.h"
@@ -15,6 +16,11 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewList", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewList(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewGraphH", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewGraphH(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });

@@ -65,6 +65,10 @@ class CHrvZebraModel {
   // A click at x on `row`: right of 83 a group, at 83 or left a graph.
   // Returns whether anything changed; row 13 is hidden again after it.
   bool ToggleAt(int row, int x);
+  // Shows or hides the rows of index group `groupRow` (1 time, 5
+  // frequency, 11 statistical parameters); rows shown again start with the
+  // first one closed and the others open. Lays the rows out again.
+  void ToggleGroup(int groupRow);
   bool PeriodogramOpen() const { return m_rows[kPeriodogramRow].state == 3; }
 
   // The text in the value column of `row` at record position `pos`.
