@@ -3,6 +3,7 @@
 #include "workstation/views/view_list.h"
 #include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_registry.h"
+#include "workstation/views/view_rr_i.h"
 #include "workstation/views/view_table.h"
 #include "workstation/views/view_time.h"
 #include "workstation/views/view_zebra.h"
@@ -21,6 +22,11 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewGraphH", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewGraphH(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewRR_i", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewRR_i(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });

@@ -38,6 +38,8 @@ HrvRect HrvPlotRect(const HrvRect& p, bool periodogram, double scale) {
   if (periodogram) {
     r.x += k(6) - k(5);
     r.w -= 2 * k(6);
+  } else {
+    r.w -= k(12);  // room for the last tick label
   }
   r.w = std::max(0, r.w);
   r.h = std::max(0, r.h);

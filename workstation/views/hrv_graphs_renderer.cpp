@@ -79,8 +79,9 @@ void Histogram(DrawContext& dc, const HrvRect& panel, const HrvGraphsData& d, co
   Panel(dc, panel, s, title);
   const HrvRect plot = HrvPlotRect(panel, false, s.scale);
   MsAxis(dc, plot, s, false);
-  dc.SetTextAlign(TA_LEFT | TA_TOP);
-  dc.TextOut(panel.x + K(s, 4), plot.Bottom() + K(s, 2), s.report ? "RR, мс" : "мс");
+  // Units of the x axis inside the plot's lower right corner.
+  dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+  dc.TextOut(plot.Right() - K(s, 3), plot.Bottom() - K(s, 1), s.report ? "RR, мс" : "мс");
   if (d.nBeats < d.nMinBeats || d.nModeCount <= 0 || !d.hist) {
     if (plot.h > K(s, 100)) Notice(dc, plot, s, "Расчет невозможен.", "Много артефактов.");
     return;
@@ -123,7 +124,8 @@ void Scatter(DrawContext& dc, const HrvRect& panel, const HrvGraphsData& d, cons
   MsAxis(dc, plot, s, true);
   dc.SetTextAlign(TA_LEFT | TA_TOP);
   dc.TextOut(panel.x + K(s, 4), panel.y + K(s, 3), "RRi-1");
-  if (s.report) dc.TextOut(panel.x + K(s, 4), plot.Bottom() + K(s, 2), "RRi");
+  dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+  dc.TextOut(plot.Right() - K(s, 3), plot.Bottom() - K(s, 1), "RRi");
   if (!HrvComputable(d.nSDNN)) {
     if (plot.h > K(s, 100)) Notice(dc, plot, s, "Расчет невозможен.", "Много артефактов.");
     return;
@@ -154,8 +156,9 @@ void Periodogram(DrawContext& dc, const HrvRect& panel, const HrvGraphsData& d, 
     dc.LineTo(x, plot.Bottom() + K(s, 3));
     dc.TextOut(x, plot.Bottom() + K(s, 2), "0." + std::to_string(i));
   }
+  dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+  dc.TextOut(plot.Right() - K(s, 3), plot.Bottom() - K(s, 1), "Гц");
   dc.SetTextAlign(TA_RIGHT | TA_TOP);
-  dc.TextOut(plot.Right(), plot.Bottom() + K(s, 2) + (s.report ? 0 : 0), "Гц");
   for (int i = 0; i < 5; ++i) {
     const int y = plot.Bottom() - i * plot.h / 5;
     dc.MoveTo(plot.x - K(s, 3), y);
