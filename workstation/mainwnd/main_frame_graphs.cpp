@@ -10,6 +10,7 @@
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/views/view_graph_hrv.h"
+#include "workstation/views/view_graph_st.h"
 #include "workstation/views/view_table.h"
 #include "workstation/views/view_zebra_hrv.h"
 
@@ -59,6 +60,14 @@ void CMainFrame::RegisterGraphCommands() {
     t->ChooseTables();
   });
   OnUpdateId(ID_ADD_TABLES, needRecord);
+
+  // Jumps to the extremes of the S-T tab's selected trend.
+  for (int id : {ID_GO_MIN_VALUE, ID_GO_MAX_VALUE}) {
+    OnCommandId(id, [this, id] {
+      if (auto* st = dynamic_cast<CViewGraph2*>(ObjectWnd(kPaneSTGraph))) st->OnCommand(id);
+    });
+    OnUpdateId(id, [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->HasRecord() && !CalculationRunning()); });
+  }
 
   // The HRV zebra's index groups.
   const std::pair<int, int> groups[] = {{ID_HRV_TIME_GROUP, 1}, {ID_HRV_STAT_GROUP, 11}, {ID_HRV_FREQ_GROUP, 5}};

@@ -1,4 +1,5 @@
 #include "workstation/views/view_graph_hrv.h"
+#include "workstation/views/view_graph_st.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_list.h"
 #include "workstation/views/view_qrs_info.h"
@@ -17,6 +18,11 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewList", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewList(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewGraph2", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewGraph2(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });
