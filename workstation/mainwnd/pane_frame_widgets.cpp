@@ -11,6 +11,7 @@
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/views/view_graph_hrv.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_pq_base.h"
 #include "workstation/views/view_zebra_hrv.h"
 #include "workstation/views/view_qrs_info.h"
 
@@ -239,6 +240,7 @@ void CViewFRM_Zebra::Layout(int w, int h) {
 CViewFRM_ZebPQ::CViewFRM_ZebPQ(int mode, PaneContext context, QWidget* parent)
     : CViewFRM_Base(mode == 1 ? "CViewFRM_ZebPQ" : "CViewFRM_ZebQT", std::move(context), parent), m_nMode(mode) {
   m_pOwnPQ = CreateOwn("CViewPQ_Base");  // control id 144
+  if (auto* pq = dynamic_cast<CViewPQ_Base*>(m_pOwnPQ)) pq->SetMode(mode);
   m_pView = CreateOwn(mode == 1 ? "CViewZebraPQ" : "CViewZebraQT");
 }
 

@@ -2,6 +2,7 @@
 #include "workstation/views/view_graph_st.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_list.h"
+#include "workstation/views/view_pq_base.h"
 #include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_registry.h"
 #include "workstation/views/view_rr_i.h"
@@ -43,6 +44,11 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewTime", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewTime(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewPQ_Base", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewPQ_Base(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });
