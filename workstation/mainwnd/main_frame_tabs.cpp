@@ -11,6 +11,7 @@
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_messages.h"
+#include "workstation/views/view_graph_pq.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_table.h"
 
@@ -136,6 +137,9 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
     if (tab >= kTabClassifier && tab <= kTabBP) {
       if (tab == kTabPQ) RaschetPQ(*m_pDoc);
       if (tab == kTabQT) RaschetQT(*m_pDoc);
+      if (tab == kTabPQ || tab == kTabQT)
+        if (auto* graph = dynamic_cast<CViewGraphPQ*>(ObjectWnd(tab == kTabPQ ? kPanePQGraph : kPaneQTGraph)))
+          graph->RefreshStatText();
       strip->SetSavedScale(&m_scale[static_cast<std::size_t>(tab - kTabClassifier)]);
       strip->ApplySavedScale();
     }
@@ -171,6 +175,7 @@ std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, co
       if (m_nCurTab == kTabPQ) {
         // The refresh cleared the P-Q pass: it runs again for the tab shown.
         RaschetPQ(*m_pDoc);
+        if (auto* graph = dynamic_cast<CViewGraphPQ*>(ObjectWnd(kPanePQGraph))) graph->RefreshStatText();
         for (int id : {kPanePQZebra, kPanePQGraph})
           if (QWidget* w = ObjectWnd(id)) w->update();
       }

@@ -1,4 +1,5 @@
 #include "workstation/views/view_graph_hrv.h"
+#include "workstation/views/view_graph_pq.h"
 #include "workstation/views/view_graph_st.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_list.h"
@@ -24,6 +25,16 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewGraph2", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewGraph2(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewGraphPQ", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewGraphPQ(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewGraphQT", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewGraphQT(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });
