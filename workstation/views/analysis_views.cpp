@@ -11,6 +11,7 @@
 #include "workstation/views/view_time.h"
 #include "workstation/views/view_zebra.h"
 #include "workstation/views/view_zebra_hrv.h"
+#include "workstation/views/view_zebra_pq.h"
 
 void RegisterAnalysisViews(ViewRegistry& registry) {
   registry.Register("CViewLenta", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
@@ -70,6 +71,16 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewZebra2", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewZebra2(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewZebraPQ", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewZebraPQ(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewZebraQT", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewZebraQT(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });
