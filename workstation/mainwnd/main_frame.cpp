@@ -441,6 +441,10 @@ gui::TabTree::PaneFactory CMainFrame::PaneFactory(const std::string& className) 
     ctx.liveCheck = [this] { return m_bLiveEcg != 0; };
     ctx.frameCommand = [this](int id) { m_router.Execute(id); };
     ctx.startFonRefresh = [this](int mode) { StartFonRefresh(mode); };
+    ctx.allowRecount = [this](int parentType) {
+      if (parentType == MarkType::Rhythm) m_bRhythmRecalcOk = 1;
+      if (parentType == MarkType::StGroup) m_bSTRecalcOk = 1;
+    };
     ctx.stripRowFit = [this] {
       for (int id : {kPageQrsTypes, kPageBP})
         if (CSplitterRatio* s = SplitterOf(id)) s->ApplyStripRowFit();

@@ -276,6 +276,29 @@ TEST_F(StripEditTest, TwoClickMarkSpansBothPointsWhicheverCameFirst) {
   EXPECT_EQ(Doc().m_listMarks[0].nStart, 22000);
   EXPECT_EQ(Doc().m_listMarks[0].nDur, 8000);
   EXPECT_EQ(Doc().m_markTypes[MarkType::SvSingle].nMarks, 1);
+  EXPECT_TRUE(host.recounts.empty());
+}
+
+// Completed marks of the rhythm and S-T groups make the frame's recount of
+// that group available; a pending first click does not.
+TEST_F(StripEditTest, RhythmAndStMarksAllowTheirRecount) {
+  struct Case {
+    int type;
+    std::vector<int> recounts;
+  } cases[] = {{MarkType::Tachycardia, {MarkType::Rhythm}},
+               {MarkType::StLead2, {MarkType::StGroup}},
+               {MarkType::Bookmark, {}}};
+  for (const Case& c : cases) {
+    host.recounts.clear();
+    model->OpenContextMenu(30000);
+    model->OnMarkType(c.type);
+    if (c.type != MarkType::Bookmark) {
+      EXPECT_TRUE(host.recounts.empty()) << c.type;
+      model->OpenContextMenu(34000);
+      ASSERT_TRUE(model->OnMarkType(c.type));
+    }
+    EXPECT_EQ(host.recounts, c.recounts) << c.type;
+  }
 }
 
 TEST_F(StripEditTest, BookmarkAtOnceAndCancelAddsNothing) {

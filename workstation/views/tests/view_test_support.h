@@ -44,6 +44,7 @@ class RecordingHost : public IStripHost {
   bool ZoomMode() const override { return zoom; }
   void SendFrameCommand(int id) override { frameCommands.push_back(id); }
   void StartFonRefresh(int mode) override { refreshes.push_back(mode); }
+  void AllowRecount(int parentType) override { recounts.push_back(parentType); }
   void SetSheetChannelSpacing(int spacing) override { sheetSpacing = spacing; }
 
   std::pair<int, int> caliper{0, 0};
@@ -53,6 +54,7 @@ class RecordingHost : public IStripHost {
   int infoToggles = 0;
   QrsBeatRecord shownBeat;
   int tab = 0;
+  std::vector<int> recounts;
   bool zoom = false;
   std::vector<int> frameCommands;
   std::vector<int> refreshes;
