@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
+
+#include <functional>
 
 #include "view_test_support.h"
+#include "platform/gui/message_box.h"
 #include "workstation/core/doc_messages.h"
+#include "workstation/views/dlg_add_sheet.h"
 #include "workstation/views/report_insert.h"
 #include "workstation/views/sheet_renderer.h"
 #include "workstation/views/view_list.h"
@@ -192,6 +201,18 @@ TEST_F(SheetTest, SteepSlopesLeaveNoGapBetweenColumns) {
   EXPECT_GT(jumps, 100);  // the signal does jump between columns
 }
 
+// Runs `answer` on the add-sheet dialog once it is shown modally.
+void AnswerSheetDialog(std::function<void(CDlgAddSheet&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    if (auto* dlg = qobject_cast<CDlgAddSheet*>(QApplication::activeModalWidget())) {
+      answer(*dlg);
+      if (dlg->isVisible()) dlg->reject();
+    } else {
+      ADD_FAILURE() << "no add-sheet dialog";
+    }
+  });
+}
+
 class RecordingReport : public QWidget, public IReportInsert {
  public:
   void InsertPicture(const platform::gui::Picture& p, std::int64_t pos) override {
@@ -220,6 +241,14 @@ TEST(SheetView, ReportSheetCarriesItsStartAndSize) {
   record->Doc().SyncViews();
   ASSERT_GT(view->Model().m_nSheetStart, 0);
   const SampleIndex rowSamples = view->Model().m_nRowSamples;
+  int choice = -1, height = 24;
+  view->SetSheetChoice(&choice, &height);
+  // The add-sheet dialog: half a page.
+  AnswerSheetDialog([](CDlgAddSheet& dlg) {
+    EXPECT_FALSE(dlg.height->isEnabled());
+    dlg.choice->button(1)->click();
+    dlg.accept();
+  });
   view->OnCommand(ID_SHEET_TO_REPORT);
   EXPECT_EQ(report.recordPos, view->Model().m_nSheetStart);
   EXPECT_EQ(report.picture.LogicalSize().cx, 1801);
@@ -227,6 +256,37 @@ TEST(SheetView, ReportSheetCarriesItsStartAndSize) {
   EXPECT_EQ(report.picture.PhysicalSize().cx, 18010);
   EXPECT_EQ(report.picture.PhysicalSize().cy, 12010);
   EXPECT_EQ(view->Model().m_nRowSamples, rowSamples);  // the screen layout is back
+  EXPECT_EQ(choice, 1);
+
+  // An entered height outside 4..25 keeps the dialog open; 7 cm then goes.
+  std::vector<std::string> told;
+  platform::gui::ScopedMessageResponder responder([&](const platform::gui::MessageRequest& r) {
+    told.push_back(r.text);
+    return platform::gui::MessageResult::Ok;
+  });
+  AnswerSheetDialog([](CDlgAddSheet& dlg) {
+    EXPECT_EQ(dlg.choice->checkedId(), 1);  // the last choice
+    dlg.choice->button(3)->click();
+    EXPECT_TRUE(dlg.height->isEnabled());
+    dlg.height->setText("26");
+    dlg.accept();
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.height->setText("7");
+    dlg.accept();
+  });
+  view->OnCommand(ID_SHEET_TO_REPORT);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Введите целое число от 4 до 25.");
+  EXPECT_EQ(report.picture.LogicalSize().cy, 701);
+  EXPECT_EQ(choice, 3);
+  EXPECT_EQ(height, 7);
+
+  // Cancel adds nothing.
+  report.recordPos = -1;
+  AnswerSheetDialog([](CDlgAddSheet& dlg) { dlg.reject(); });
+  view->OnCommand(ID_SHEET_TO_REPORT);
+  EXPECT_EQ(report.recordPos, -1);
+  view->SetSheetChoice(nullptr, nullptr);
 }
 
 }  // namespace
