@@ -76,35 +76,19 @@ class RecordingReportFrame : public QWidget, public IReportInsert {
   std::vector<std::string> texts;
 };
 
-void AnswerFragmentDialog(std::function<void(CDlgFragmentFormat&)> answer) {
-  QTimer::singleShot(0, [answer] {
-    if (auto* dlg = qobject_cast<CDlgFragmentFormat*>(QApplication::activeModalWidget())) {
-      answer(*dlg);
-      if (dlg->isVisible()) dlg->reject();
-    } else {
-      ADD_FAILURE() << "no fragment dialog";
-    }
-  });
-}
-
 TEST(FragmentDialog, StripSendsTheFragmentOnlyWithALead) {
   App();
   auto record = SineRecord(60000);
   CQuorvelDoc& doc = record->Doc();
   RecordingReportFrame frame;
-  frame.resize(1100, 400);
-  auto* strip = new CViewLenta(&doc, &frame);
-  strip->setGeometry(0, 0, 1078, 300);
-  strip->OnInitialUpdate();
-  frame.show();
-  strip->OnSize(strip->width(), strip->height());
+  CViewLenta* strip = StripInFrame(doc, frame);
   strip->Model().m_nSpeed = 1;
   doc.m_nCurPos = 20000;
   doc.SyncViews();
   strip->m_frag.caption = "прошлый";
 
   // No lead: OK closes the dialog and nothing is sent or kept.
-  AnswerFragmentDialog([](CDlgFragmentFormat& dlg) {
+  AnswerModal<CDlgFragmentFormat>([](CDlgFragmentFormat& dlg) {
     EXPECT_TRUE(dlg.comment->text().isEmpty());  // the last caption is not shown
     EXPECT_FALSE(dlg.qrsMarking->isEnabled());   // slow speed
     EXPECT_TRUE(dlg.leads[0]->isChecked());
@@ -123,7 +107,7 @@ TEST(FragmentDialog, StripSendsTheFragmentOnlyWithALead) {
     return platform::gui::MessageResult::Ok;
   });
   strip->Model().m_nSpeed = 3;
-  AnswerFragmentDialog([](CDlgFragmentFormat& dlg) {
+  AnswerModal<CDlgFragmentFormat>([](CDlgFragmentFormat& dlg) {
     EXPECT_TRUE(dlg.qrsMarking->isEnabled());
     dlg.leads[0]->setChecked(false);
     dlg.leads[2]->setChecked(false);

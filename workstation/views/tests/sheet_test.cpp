@@ -201,18 +201,6 @@ TEST_F(SheetTest, SteepSlopesLeaveNoGapBetweenColumns) {
   EXPECT_GT(jumps, 100);  // the signal does jump between columns
 }
 
-// Runs `answer` on the add-sheet dialog once it is shown modally.
-void AnswerSheetDialog(std::function<void(CDlgAddSheet&)> answer) {
-  QTimer::singleShot(0, [answer] {
-    if (auto* dlg = qobject_cast<CDlgAddSheet*>(QApplication::activeModalWidget())) {
-      answer(*dlg);
-      if (dlg->isVisible()) dlg->reject();
-    } else {
-      ADD_FAILURE() << "no add-sheet dialog";
-    }
-  });
-}
-
 class RecordingReport : public QWidget, public IReportInsert {
  public:
   void InsertPicture(const platform::gui::Picture& p, std::int64_t pos) override {
@@ -244,7 +232,7 @@ TEST(SheetView, ReportSheetCarriesItsStartAndSize) {
   int choice = -1, height = 24;
   view->SetSheetChoice(&choice, &height);
   // The add-sheet dialog: half a page.
-  AnswerSheetDialog([](CDlgAddSheet& dlg) {
+  AnswerModal<CDlgAddSheet>([](CDlgAddSheet& dlg) {
     EXPECT_FALSE(dlg.height->isEnabled());
     dlg.choice->button(1)->click();
     dlg.accept();
@@ -264,7 +252,7 @@ TEST(SheetView, ReportSheetCarriesItsStartAndSize) {
     told.push_back(r.text);
     return platform::gui::MessageResult::Ok;
   });
-  AnswerSheetDialog([](CDlgAddSheet& dlg) {
+  AnswerModal<CDlgAddSheet>([](CDlgAddSheet& dlg) {
     EXPECT_EQ(dlg.choice->checkedId(), 1);  // the last choice
     dlg.choice->button(3)->click();
     EXPECT_TRUE(dlg.height->isEnabled());
@@ -283,7 +271,7 @@ TEST(SheetView, ReportSheetCarriesItsStartAndSize) {
 
   // Cancel adds nothing.
   report.recordPos = -1;
-  AnswerSheetDialog([](CDlgAddSheet& dlg) { dlg.reject(); });
+  AnswerModal<CDlgAddSheet>([](CDlgAddSheet& dlg) { dlg.reject(); });
   view->OnCommand(ID_SHEET_TO_REPORT);
   EXPECT_EQ(report.recordPos, -1);
   view->SetSheetChoice(nullptr, nullptr);

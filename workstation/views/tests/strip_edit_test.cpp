@@ -341,12 +341,7 @@ TEST(StripEditWidget, EditModeOnlyByItsCommandAndTheDialogInsertsOnAClick) {
   TellingPrompt prompt;
   doc.SetPrompt(&prompt);
   QWidget frame;
-  frame.resize(1100, 400);
-  auto* strip = new CViewLenta(&doc, &frame);
-  strip->setGeometry(0, 0, 1078, 300);
-  strip->OnInitialUpdate();
-  frame.show();
-  strip->OnSize(strip->width(), strip->height());
+  CViewLenta* strip = StripInFrame(doc, frame);
   strip->Model().m_nSpeed = 3;
   doc.m_nCurPos = 20000;
   doc.SyncViews();
