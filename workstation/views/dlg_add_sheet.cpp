@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/gui/message_box.h"
@@ -24,6 +25,7 @@ CDlgAddSheet::CDlgAddSheet(QWidget* parent) : QDialog(parent), choice(new QButto
   grid->addWidget(height, 3, 1);
   grid->addWidget(new QLabel(QString::fromUtf8("см."), this), 3, 2);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Отмена"));
   grid->addWidget(buttons, 4, 0, 1, 3);
   connect(buttons, &QDialogButtonBox::accepted, this, &CDlgAddSheet::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CDlgAddSheet::reject);

@@ -93,6 +93,7 @@ CDlgFragmentFormat::CDlgFragmentFormat(const std::array<std::string, 3>& leadNam
   connect(expand, &QPushButton::toggled, this, [this](bool on) { ShowExpanded(on); });
   connect(add, &QPushButton::clicked, this, [this] { AddSelectedPhrase(kPhraseAppend); });
   connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { AddSelectedPhrase(kPhraseAppendFromTree); });
+  ShowFields();
   ShowExpanded(false);
 }
 
