@@ -125,6 +125,7 @@ HourTableData CViewTable::Data() const {
 }
 
 void CViewTable::UpdateScrollSizes() {
+  InvalidateTable();
   SetScrollSizes(HourTableScrollHeight(m_pDoc ? m_pDoc->m_nHourRows : 0, Night(), m_nRowHeight) +
                  (m_hScroll->isVisible() ? m_hScroll->height() : 0));
   LayoutHScroll();
@@ -166,15 +167,24 @@ HourTableScreen CViewTable::Screen() const {
 
 QImage CViewTable::RenderClient() {
   const HourTableScreen s = Screen();
-  QImage image(std::max(1, s.width), std::max(1, s.height), QImage::Format_RGB32);
-  QPainter painter(&image);
-  DrawContext dc(painter, ImageMetrics(image));
+  const QSize size(std::max(1, s.width), std::max(1, s.height));
   if (!m_pDoc || !m_pDoc->HasRecord()) {
-    dc.FillSolidRect(0, 0, s.width, s.height, s.window);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(ToQColor(s.window));
     return image;
   }
   const HourTableData d = Data();
-  DrawHourTableScreen(dc, d, s);
+  if (m_cache.size() != size || m_nCacheX != s.scrollX || m_nCacheY != s.scrollY) {
+    m_cache = QImage(size, QImage::Format_RGB32);
+    QPainter painter(&m_cache);
+    DrawContext dc(painter, ImageMetrics(m_cache));
+    DrawHourTableScreen(dc, d, s);
+    m_nCacheX = s.scrollX;
+    m_nCacheY = s.scrollY;
+  }
+  QImage image = m_cache.copy();
+  QPainter painter(&image);
+  DrawContext dc(painter, ImageMetrics(image));
   DrawHourTableCursor(dc, d, s, m_pDoc->m_nCurPos, m_nCursorCol, OffsetSeconds());
   return image;
 }
@@ -194,9 +204,12 @@ std::int64_t CViewTable::OnDocumentMessage(std::uint32_t code, std::int64_t, std
       return 0;
     case UWM_HOURLY_TABLE_CHANGED:
     case UWM_PATIENT_CHANGED:
+      InvalidateTable();
       UpdateScrollSizes();
       return 0;
     case UWM_MARK_TYPES_CHANGED:
+    case UWM_FILTERS_CHANGED:
+      InvalidateTable();
       update();
       return 0;
     default:

@@ -54,6 +54,8 @@ class CViewTable : public CViewBase00, public IDocumentView {
 
   void SelectCell(int x, int y);
   QImage RenderClient();
+  // Drops the cached picture of the table (the next paint draws it anew).
+  void InvalidateTable() { m_cache = QImage(); }
   HourTableData Data() const;
   int ColW() const { return m_nColWidth; }
   int RowH() const { return m_nRowHeight; }
@@ -91,4 +93,8 @@ class CViewTable : public CViewBase00, public IDocumentView {
   bool m_bCaptured = false;
   bool m_bRegistered = false;
   QScrollBar* m_hScroll = nullptr;
+  // The table without the cursor, for the scroll position and size it was
+  // drawn at; a position change repaints only the cursor over it.
+  QImage m_cache;
+  int m_nCacheX = -1, m_nCacheY = -1;
 };
