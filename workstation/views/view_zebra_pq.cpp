@@ -75,6 +75,8 @@ void CViewZebraPQ::BuildCurves() {
     m_curves = {};
     return;
   }
+  const PqQtResults* r = m_pDoc->m_pqqt.get();
+  m_bBuiltWithPass = r && (IsQT() ? r->bQTDone : r->bPQDone);
   m_curves = BuildPqZebraCurves(m_pDoc->m_pqqt.get(), m_pDoc->m_trendHRV.get(), m_pDoc->m_nSamples,
                                 m_pDoc->m_nDuration, m_nDrawW, kLabelW, IsQT());
 }
@@ -99,8 +101,13 @@ void CViewZebraPQ::Draw(DrawContext& dc) {
   const int w = ClientWidth();
   dc.FillSolidRect(0, 0, w, height(), RGB(255, 255, 255));
   if (height() < 20 || !m_pDoc || !m_pDoc->HasRecord()) return;
-  // Rebuild when the pass filled its results since the last build.
-  if (m_curves.upper[0].empty() && m_pDoc->m_pqqt) BuildCurves();
+  // Rebuild when the pass has finished since the last build (the tab runs
+  // it when it is shown).
+  if (const PqQtResults* r = m_pDoc->m_pqqt.get()) {
+    const bool done = IsQT() ? r->bQTDone : r->bPQDone;
+    if (!done) m_bBuiltWithPass = false;  // cleared for a refresh: rebuild after it
+    if (done && !m_bBuiltWithPass) BuildCurves();
+  }
   const int panelX = w - m_nPanelW;
   for (int b = 0; b < 3; ++b) dc.FillSolidRect(kLabelW, kBandTop[b], std::max(0, m_nDrawW), 60, RGB(245, 255, 245));
   dc.SelectPen({PS_SOLID, 1, RGB(160, 160, 160)});

@@ -43,6 +43,7 @@ class CViewZebraPQ : public CViewBase00, public IDocumentView {
   PqZebraCurves m_curves;
   int m_nPanelW = 70;
   int m_nLastDrawW = -1;
+  bool m_bBuiltWithPass = false;  // the curves show a finished pass
   bool m_bCaptured = false;
   bool m_bRegistered = false;
 };
