@@ -216,9 +216,14 @@ std::string CHrvZebraModel::ValueText(int row, SampleIndex pos) const {
   return text;
 }
 
-SampleIndex CHrvZebraModel::StepPosition(SampleIndex pos, int direction) const {
-  if (!m_pDoc || m_pDoc->m_nSamples <= 0) return pos;
-  SampleIndex p = std::clamp<SampleIndex>(pos + direction * kSegment, 0, m_pDoc->m_nSamples - 1);
+SampleIndex HrvSegmentStep(SampleIndex pos, int direction, SampleIndex samples) {
+  constexpr SampleIndex kSegment = CHrvZebraModel::kSegment;
+  if (samples <= 0) return pos;
+  SampleIndex p = std::clamp<SampleIndex>(pos + direction * kSegment, 0, samples - 1);
   p = p / kSegment * kSegment + kSegment / 2;
-  return std::min<SampleIndex>(p, m_pDoc->m_nSamples - 1);
+  return std::min<SampleIndex>(p, samples - 1);
+}
+
+SampleIndex CHrvZebraModel::StepPosition(SampleIndex pos, int direction) const {
+  return m_pDoc ? HrvSegmentStep(pos, direction, m_pDoc->m_nSamples) : pos;
 }

@@ -15,6 +15,11 @@
 
 class CQuorvelDoc;
 
+// The position one five-minute segment back (direction -1) or forward,
+// snapped to the middle of its segment and kept inside a record of
+// `samples` frames.
+SampleIndex HrvSegmentStep(SampleIndex pos, int direction, SampleIndex samples);
+
 struct HrvZebraRow {
   std::string name;
   int parent = 0;

@@ -17,6 +17,7 @@
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/document_frame.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/views/hrv_zebra_model.h"
 #include "workstation/core/text_catalogue.h"
 #include "workstation/views/hrv_graphs_renderer.h"
 #include "workstation/views/pane_frame_interface.h"
@@ -279,9 +280,7 @@ std::int64_t CViewGraphH::OnDocumentMessage(std::uint32_t code, std::int64_t, st
 
 void CViewGraphH::StepSegment(int direction) {
   if (!m_pDoc || !m_pDoc->HasRecord()) return;
-  SampleIndex p = m_pDoc->m_nCurPos + direction * kSegment;
-  p = std::clamp<SampleIndex>(p, 0, std::max<SampleIndex>(0, m_pDoc->m_nSamples - 1));
-  p = p / kSegment * kSegment + kSegment / 2;
+  const SampleIndex p = HrvSegmentStep(m_pDoc->m_nCurPos, direction, m_pDoc->m_nSamples);
   if (p != m_pDoc->m_nCurPos) {
     m_pDoc->m_nCurPos = p;
     m_pDoc->SyncViews();

@@ -10,6 +10,7 @@
 #include "workstation/analysis/hrv_results.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/views/hrv_zebra_model.h"
 #include "workstation/views/report_insert.h"
 
 using namespace platform::gui;
@@ -99,9 +100,7 @@ void CViewRR_i::CopyToReport(int kind) {
 
 void CViewRR_i::Step(int direction) {
   if (!m_pDoc || !m_pDoc->HasRecord()) return;
-  SampleIndex p = std::clamp<SampleIndex>(m_pDoc->m_nCurPos + direction * kSegment, 0,
-                                          std::max<SampleIndex>(0, m_pDoc->m_nSamples - 1));
-  p = p / kSegment * kSegment + kSegment / 2;
+  const SampleIndex p = HrvSegmentStep(m_pDoc->m_nCurPos, direction, m_pDoc->m_nSamples);
   if (p != m_pDoc->m_nCurPos) {
     m_pDoc->m_nCurPos = p;
     m_pDoc->SyncViews();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ctime>
 #include <vector>
 
+#include "platform/oletime.h"
 #include "workstation/core/hourly_table.h"
 #include "workstation/core/mark_types.h"
 
@@ -169,15 +169,7 @@ TEST(HourlyTable, TitlesAndTimes) {
   EXPECT_EQ(titles[8], "3500");
   EXPECT_EQ(titles[24], "R на T");
   EXPECT_EQ(titles[31], "Индуц.");
-  std::tm tm{};
-  tm.tm_year = 124;
-  tm.tm_mon = 2;
-  tm.tm_mday = 12;
-  tm.tm_hour = 10;
-  tm.tm_min = 37;
-  tm.tm_sec = 20;
-  tm.tm_isdst = -1;
-  const std::int64_t start = std::mktime(&tm);
+  const std::int64_t start = platform::MakeLocalTime(platform::DateTime{2024, 3, 12, 10, 37, 20}).value();
   EXPECT_EQ(HourRowTime(start, 0), "10:00");
   EXPECT_EQ(HourRowTime(start, 14), "00:00");
 }

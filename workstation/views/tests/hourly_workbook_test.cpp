@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/oletime.h"
 #include "workstation/views/hourly_workbook.h"
 #include "workstation/views/tests/xlsx_reader.h"
 
@@ -13,15 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::int64_t TenThirtySeven() {
-  std::tm tm{};
-  tm.tm_year = 124;
-  tm.tm_mon = 2;
-  tm.tm_mday = 12;
-  tm.tm_hour = 10;
-  tm.tm_min = 37;
-  tm.tm_sec = 20;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
+  return platform::MakeLocalTime(platform::DateTime{2024, 3, 12, 10, 37, 20}).value();
 }
 
 // 48 hour rows: heart rate 60 + hour, hour h has h single supraventricular
