@@ -7,9 +7,12 @@
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/dlg_interval.h"
+#include "workstation/mainwnd/frame_command_rules.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_graph_hrv.h"
+#include "workstation/views/view_graph_pq.h"
 #include "workstation/views/view_graph_st.h"
 #include "workstation/views/view_table.h"
 #include "workstation/views/view_zebra_hrv.h"
@@ -60,6 +63,27 @@ void CMainFrame::RegisterGraphCommands() {
     t->ChooseTables();
   });
   OnUpdateId(ID_ADD_TABLES, needRecord);
+
+  // "Переход по выделенному": on the P-Q and Q-T tabs the time selected in
+  // the graphs' statistics, elsewhere the report's selection.
+  const auto statGraph = [this]() -> CViewGraphPQ* {
+    if (m_nCurTab == kTabPQ) return dynamic_cast<CViewGraphPQ*>(ObjectWnd(kPanePQGraph));
+    if (m_nCurTab == kTabQT) return dynamic_cast<CViewGraphPQ*>(ObjectWnd(kPaneQTGraph));
+    return nullptr;
+  };
+  OnCommandId(ID_GO_TO_SELECTED, [this, statGraph] {
+    if (CViewGraphPQ* g = statGraph()) {
+      std::string text = g->SelectedText();
+      if (GoToSelectionUsable(text) && m_pDoc->HasRecord()) m_pDoc->ParseDateTime(text);
+      return;
+    }
+    SendToReportView(ID_GO_TO_SELECTED);
+  });
+  OnUpdateId(ID_GO_TO_SELECTED, [this, statGraph](gui::CommandUi& ui) {
+    if (CViewGraphPQ* g = statGraph()) return ui.Enable(GoToSelectionUsable(g->SelectedText()));
+    CQuorvelView* v = ReportView();
+    ui.Enable(v != nullptr && v->textCursor().hasSelection());
+  });
 
   // Jumps to the extremes of the S-T tab's selected trend.
   for (int id : {ID_GO_MIN_VALUE, ID_GO_MAX_VALUE}) {
