@@ -65,6 +65,24 @@ std::vector<std::int16_t> BPMemoryImage::Trace(std::size_t i) const {
   return samples;
 }
 
+std::size_t BPMemoryImage::DamagedEntries() const {
+  std::size_t damaged = 0;
+  for (std::size_t i = 0; TableEntry(i); ++i) {
+    std::uint64_t start, end;
+    if (IsOldLayout()) {
+      start = i == 0 ? kOldSamplesOffset : U32(kOldEndsOffset + 4 * (i - 1));
+      end = U32(kOldEndsOffset + 4 * i);
+    } else {
+      start = i == 0 ? kSamplesOffset : U32(kTableOffset + kEntrySize * (i - 1) + 4);
+      end = U32(kTableOffset + kEntrySize * i + 4);
+    }
+    if (start == kNone) start = m_bytes.size();
+    if (end == kNone) continue;
+    if (end > m_bytes.size() || end < start) ++damaged;
+  }
+  return damaged;
+}
+
 std::optional<std::size_t> BPMemoryImage::FindEntryByTime(std::int64_t time) const {
   for (std::size_t i = 0;; ++i) {
     const auto entry = TableEntry(i);

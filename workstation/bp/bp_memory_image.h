@@ -74,6 +74,11 @@ class BPMemoryImage {
   // from the table or from the stored list.
   std::optional<std::size_t> FindEntryByTime(std::int64_t time) const;
 
+  // Entries whose samples the file does not hold as the table says (an end
+  // offset past the end of the file or before the entry's start): a
+  // truncated or damaged image.
+  std::size_t DamagedEntries() const;
+
  private:
   std::uint32_t U32(std::size_t at) const;  // kNone when outside the image
   std::uint16_t U16(std::size_t at) const;  // 0xFFFF when outside the image
