@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class BPMemoryImage {
@@ -81,6 +82,8 @@ class BPMemoryImage {
 
  private:
   std::uint32_t U32(std::size_t at) const;  // kNone when outside the image
+  // Entry i's sample start and end offsets as the table gives them.
+  std::pair<std::uint64_t, std::uint64_t> RawBounds(std::size_t i) const;
   std::uint16_t U16(std::size_t at) const;  // 0xFFFF when outside the image
 
   std::span<std::uint8_t> m_bytes;

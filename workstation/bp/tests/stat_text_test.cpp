@@ -4,36 +4,14 @@
 
 #include "workstation/bp/bp_analysis.h"
 #include "workstation/bp/bp_stat_text.h"
+#include "workstation/bp/tests/bp_fixtures.h"
 
 namespace {
 
-S_AD At(std::int64_t seconds, int sys, int dia, int pulse = 70) {
-  S_AD m;
-  m.nTime = std::int32_t(seconds * 400);
-  m.nSys = sys;
-  m.nDia = dia;
-  m.nPulse = pulse;
-  m.nPulsePressure = sys - dia;
-  m.nProduct = pulse * sys / 100;
-  return m;
-}
+using bptest::At;
+using bptest::Norm;
 
-AdNormRow Norm() {
-  AdNormRow n;
-  n.nSysDayHigh = 135;
-  n.nSysDayLow = 100;
-  n.nDiaDayHigh = 85;
-  n.nDiaDayLow = 60;
-  n.nSysNightHigh = 120;
-  n.nSysNightLow = 90;
-  n.nDiaNightHigh = 75;
-  n.nDiaNightLow = 50;
-  n.nSysDayVar = 15;
-  n.nDiaDayVar = 12;
-  return n;
-}
-
-// Texts of a list analysed with the norm above and `night` (seconds from the
+// Texts of a list analysed with the shared norm and `night` (seconds from the
 // record start, none when from == to).
 struct Texts {
   BpAnalysisResult analysis;

@@ -283,15 +283,17 @@ CDlgEditAD::CDlgEditAD(CQuorvelDoc* doc, int index, std::function<void()> change
   // Opening: the measurement and its follower with the defaults of a
   // failed measurement; the physician starts from the recorder's values.
   CopyFromList(true);
-  if (InList()) {
-    m_corr.nDoctorSys[0] = m_cur.nSys;
-    m_corr.nDoctorDia[0] = m_cur.nDia;
-    m_corr.nDoctorSys[1] = m_next.nSys;
-    m_corr.nDoctorDia[1] = m_next.nDia;
-  }
+  if (InList()) DoctorFromCopies();
   ShowMeasurement();
   ShowCorrection();
   RecomputeCorrection();
+}
+
+void CDlgEditAD::DoctorFromCopies() {
+  m_corr.nDoctorSys[0] = m_cur.nSys;
+  m_corr.nDoctorDia[0] = m_cur.nDia;
+  m_corr.nDoctorSys[1] = m_next.nSys;
+  m_corr.nDoctorDia[1] = m_next.nDia;
 }
 
 QLineEdit* CDlgEditAD::AddField(int control, bool readOnly) {
@@ -444,10 +446,7 @@ void CDlgEditAD::OnApplyToAll() {
   if (ApplyCorrectionToAll(m_pDoc->m_listAD, m_corr.DeltaSys(), m_corr.DeltaDia())) MarkBpListChanged(*m_pDoc);
   m_pDoc->SyncViews();
   CopyFromList(false);
-  m_corr.nDoctorSys[0] = m_cur.nSys;
-  m_corr.nDoctorDia[0] = m_cur.nDia;
-  m_corr.nDoctorSys[1] = m_next.nSys;
-  m_corr.nDoctorDia[1] = m_next.nDia;
+  DoctorFromCopies();
   ShowMeasurement();
   ShowCorrection();
   RecomputeCorrection();

@@ -107,6 +107,8 @@ class CDlgEditAD : public QDialog {
   void ShowCorrection();
   void RecomputeCorrection();
   void CopyFromList(bool defaults);
+  // The physician's fields start from the measurement and its follower.
+  void DoctorFromCopies();
   bool InList() const;
 
   CQuorvelDoc* m_pDoc;
