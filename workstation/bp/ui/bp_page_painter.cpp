@@ -215,8 +215,10 @@ void DrawCosinor(DrawContext& dc, const BpPageData& d, int drawW, int h, bool fu
 void DrawSignal(DrawContext& dc, const BpPageData& d, int drawW, int h, bool full) {
   if (!d.study) return;
   const BpStudy& st = *d.study;
-  const bool error = d.selected >= 0 && d.selected < static_cast<int>(d.doc->m_listAD.size()) &&
-                     d.doc->m_listAD[static_cast<std::size_t>(d.selected)].nError != 0;
+  // The measurement whose trace is shown.
+  const int shown = st.nLoadedIndex;
+  const bool error = shown >= 0 && shown < static_cast<int>(d.doc->m_listAD.size()) &&
+                     d.doc->m_listAD[static_cast<std::size_t>(shown)].nError != 0;
   if (error) dc.FillSolidRect(kLegendWidth, 1, drawW, std::max(0, h - 3), 0xF0F0F0);
   const SignalChart c =
       BuildSignalChart(st.trace, st.ctx, st.display, st.buffers.filtered, error, drawW, h, d.messages);

@@ -48,7 +48,7 @@ CViewGraphADLeft::CViewGraphADLeft(CQuorvelDoc* doc, QWidget* parent)
     ui.SetCheck(m_bByTime);
   });
   OnCommandId(ID_BP_REBUILD, [this] {
-    if (!m_pDoc || !m_pDoc->HasRecord()) return;
+    if (!m_pDoc || !m_pDoc->HasRecord() || m_pDoc->m_hAdfMap == -1) return;
     m_pDoc->m_bADListBuilt = 0;
     m_pDoc->m_bADDone = 0;
     RaschetAD(false);
@@ -57,7 +57,9 @@ CViewGraphADLeft::CViewGraphADLeft(CQuorvelDoc* doc, QWidget* parent)
     if (row >= 0) SelectMeasurement(row);
   });
   OnUpdateId(ID_BP_REBUILD, [this](CommandUi& ui) {
-    ui.Enable(m_pDoc && m_pDoc->HasRecord() && (m_pDoc->m_hAdfMap != -1 || !m_pDoc->m_strAdfPath.empty()));
+    // Only with the memory image mapped: a rebuild without it would replace
+    // the stored list by an empty one.
+    ui.Enable(m_pDoc && m_pDoc->HasRecord() && m_pDoc->m_hAdfMap != -1);
   });
   OnCommandId(ID_BP_TABLE_TO_REPORT, [this] { InsertMeasurementTable(); });
   OnUpdateId(ID_BP_TABLE_TO_REPORT, [this](CommandUi& ui) {
