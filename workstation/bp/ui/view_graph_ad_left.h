@@ -16,6 +16,7 @@
 #include "workstation/bp/bp_study.h"
 #include "workstation/bp/ui/bp_page_painter.h"
 #include "workstation/core/document_view.h"
+#include "workstation/views/bp_view_interface.h"
 #include "workstation/views/view_base.h"
 
 class ViewRegistry;
@@ -29,7 +30,10 @@ inline constexpr int ID_BP_RECALC = 33979;
 inline constexpr int ID_BP_REBUILD = 33980;
 inline constexpr int ID_BP_TABLE_TO_REPORT = 33985;
 
-class CViewGraphADLeft : public CViewBase00, public IDocumentView, public platform::gui::CommandTarget {
+class CViewGraphADLeft : public CViewBase00,
+                         public IDocumentView,
+                         public IBpAnalysisView,
+                         public platform::gui::CommandTarget {
   Q_OBJECT
 
  public:
@@ -41,9 +45,9 @@ class CViewGraphADLeft : public CViewBase00, public IDocumentView, public platfo
 
   // Builds the list and the statistics when not done yet (the BP tab's
   // entry calls it), then redraws and rewrites the statistics text.
-  void RaschetAD(bool loadStoredList);
+  void RaschetAD(bool loadStoredList) override;
   // Refills the list panel and lets its selection follow the position.
-  void RefreshMeasurementList();
+  void RefreshMeasurementList() override;
   void SelectPage(int page);
   // The previous (33976) or next (33977) measurement that is not excluded,
   // before (after) the record position, becomes the selected one and the
