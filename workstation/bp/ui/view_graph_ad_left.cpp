@@ -128,7 +128,7 @@ void CViewGraphADLeft::RaschetAD(bool loadStoredList) {
 void CViewGraphADLeft::RefreshMeasurementList() {
   CDlgADList* panel = ListPanel();
   if (!panel || !m_pDoc) return;
-  if (panel->List()->count() != static_cast<int>(m_pDoc->m_listAD.size())) panel->FillList();
+  panel->FillList();
   const int row = panel->UpdateExcludeButton();
   if (row >= 0 && m_study.nLoadedIndex < 0) SelectMeasurement(row);
 }
