@@ -1,7 +1,8 @@
 // frameshot: starts the workstation in a scratch profile on a generated
 // record (or the one given), waits for its calculation and saves pictures
 // of the window: every tab, the patient form, the record search and the
-// calculation parameter sheet; on the BP tab every page of the BP view.
+// calculation parameter sheet; on the BP tab every page of the BP view and
+// the measurement edit dialog.
 // A generated record gets a blood-pressure memory image beside it with one
 // measurement every `--bp-every` seconds (0: none).
 //
@@ -26,6 +27,7 @@
 #include "platform/fileio.h"
 #include "tools/cuffsynth/adf_builder.h"
 #include "tools/ecgsynth/synth_record.h"
+#include "workstation/bp/ui/dlg_ad_list.h"
 #include "workstation/bp/ui/view_graph_ad_left.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/analiz_sheet_model.h"
@@ -155,6 +157,10 @@ int main(int argc, char** argv) {
         Save(&frame, out / ("bp_page" + std::to_string(page) + suffix));
       }
       bp->SelectPage(0);
+      CDlgEditAD edit(&frame.Document(), 0, {}, &frame);
+      edit.show();
+      Save(&edit, out / ("bp_edit" + suffix));
+      edit.hide();
     }
   }
   frame.ActivateTab(0);
