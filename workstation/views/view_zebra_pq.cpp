@@ -109,6 +109,8 @@ void CViewZebraPQ::Draw(DrawContext& dc) {
     if (done && !m_bBuiltWithPass) BuildCurves();
   }
   const int panelX = w - m_nPanelW;
+  // The 185 pixels of bands scroll when the pane is lower.
+  dc.SetViewportOrg(0, -m_nScrollY);
   for (int b = 0; b < 3; ++b) dc.FillSolidRect(kLabelW, kBandTop[b], std::max(0, m_nDrawW), 60, RGB(245, 255, 245));
   dc.SelectPen({PS_SOLID, 1, RGB(160, 160, 160)});
   for (int y : {61, 122, 183}) {
@@ -231,7 +233,7 @@ void CViewZebraPQ::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   const QPoint p = event->position().toPoint();
-  if (p.y() <= kViewH && p.x() > kLabelW && p.x() < ClientWidth() - 4 && p.x() < ClientWidth() - m_nPanelW) {
+  if (p.y() + m_nScrollY <= kViewH && p.x() > kLabelW && p.x() < ClientWidth() - 4 && p.x() < ClientWidth() - m_nPanelW) {
     Locate(p.x());
     m_bCaptured = true;
   }

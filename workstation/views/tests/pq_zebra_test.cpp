@@ -72,6 +72,13 @@ TEST(PqZebraView, BandsShowTheBinValues) {
   const auto& p = view.Curves().upper[1];
   EXPECT_EQ(image.pixelColor((p[3].x + p[4].x) / 2, 61 + 42), QColor(0, 96, 96));
   EXPECT_NE(image.pixelColor((p[9].x + p[10].x) / 2, 61 + 42), QColor(0, 96, 96));
+  // A lower view scrolls its bands: scrolled to the end, the P band's
+  // value lies 185 - 120 pixels higher.
+  view.resize(900, 120);
+  view.ScrollTo(65);
+  ASSERT_EQ(view.ScrollY(), 65);
+  const QImage scrolled = view.RenderClient();
+  EXPECT_EQ(scrolled.pixelColor((p[3].x + p[4].x) / 2, 61 + 42 - 65), QColor(0, 96, 96));
   // A click moves the position; a key steps one minute to its middle.
   view.Locate(100 + view.m_nDrawW / 2);
   EXPECT_NEAR(static_cast<double>(doc.m_nCurPos), 10 * 24000, 24000 / 10.0);
