@@ -1,5 +1,6 @@
 #include "tools/simrecorder/sim_demo.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/oletime.h"
@@ -39,6 +40,24 @@ DemoAntenna::DemoAntenna(double minutes, std::string serial) : SimAntenna(std::m
   }
   m_recorder.state.bpImage = cuffsynth::BuildAdfImage(bp);
   AddRecorder(&m_recorder);
+}
+
+}  // namespace simrecorder
+
+namespace simrecorder {
+
+void SimulateMonitoring(SimRecorder& recorder, std::vector<std::int16_t> samples) {
+  RecorderState& s = recorder.state;
+  EcgMemorySpec spec;
+  const std::int64_t instants = static_cast<std::int64_t>(samples.size() / 3);
+  spec.samples = std::move(samples);
+  spec.start = RecorderClock::Decode(s.clock.data());
+  RecorderPatientArea area;
+  area.bytes = s.patientArea;
+  spec.patientName = area.Name();
+  s.ecgImage = BuildEcgMemory(spec).image;
+  std::copy_n(s.clock.begin(), 7, s.startClock.begin());
+  s.duration5s = static_cast<std::uint16_t>(std::min<std::int64_t>(instants / (5 * 400), 0xFFFE));
 }
 
 }  // namespace simrecorder

@@ -35,6 +35,7 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/new_study_wizard.h"
 #include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_lenta.h"
@@ -124,6 +125,7 @@ FrameDialogs::FrameDialogs(CMainFrame& frame) : m_frame(frame) {
                                          false);
   m_pDlgElectrodesAlt = MakeElectrodeWindow(&frame, "", true);
   readStudyWizard = [this] { RunReadStudyWizard(); };
+  newStudyWizard = [this] { RunNewStudyWizard(); };
   importMonitorFiles = [this] { RunMonitorImport(); };
 }
 
@@ -165,6 +167,23 @@ void FrameDialogs::RunReadStudyWizard() {
   ctx.prompt = &f.m_prompt;
   ctx.open = [this](const fs::path& record) { return OpenReadRecord(record); };
   ReadStudyWizard wizard(std::move(ctx), &f);
+  if (wizardHook) wizardHook(&wizard);
+  ++f.m_bReading;
+  wizard.exec();
+  --f.m_bReading;
+}
+
+void FrameDialogs::RunNewStudyWizard() {
+  CMainFrame& f = m_frame;
+  NewStudyContext ctx;
+  ctx.link = f.Link().antenna.get();
+  ctx.devices = &f.m_devices;
+  ctx.curSel = &f.m_nCurSel;
+  ctx.programFolder = f.m_services.programFolder;
+  ctx.doc = &f.Document();
+  ctx.prompt = &f.m_prompt;
+  ctx.profile = f.m_services.profile;
+  NewStudyWizard wizard(std::move(ctx), &f);
   if (wizardHook) wizardHook(&wizard);
   ++f.m_bReading;
   wizard.exec();

@@ -69,6 +69,7 @@ class FrameDialogs {
   void OnNewStudy();
   void OnReadStudy();
   void RunReadStudyWizard();
+  void RunNewStudyWizard();
   void RunMonitorImport();
   void ForwardToView(QWidget* view, int id);
 
