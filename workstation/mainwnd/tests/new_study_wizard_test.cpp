@@ -1,0 +1,176 @@
+// The new-study wizard driven as a user would, offscreen, over the
+// simulated recorder: the command starts it, the recorder is read and
+// cleared, the patient and the blood-pressure parameters are taken, and
+// the start writes them into the recorder.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "platform/gui/message_box.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "tools/simrecorder/sim_demo.h"
+#include "workstation/mainwnd/frame_dialogs.h"
+#include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/new_study_wizard.h"
+#include "workstation/mainwnd/recorder_link.h"
+#include "workstation/mainwnd/tests/frame_fixture.h"
+
+namespace fs = std::filesystem;
+namespace gui = platform::gui;
+using namespace mainwnd_test;
+
+namespace {
+
+template <class W>
+W* Child(QWidget* page, const char* id) {
+  W* w = page->findChild<W*>(id);
+  EXPECT_NE(w, nullptr) << id;
+  return w;
+}
+
+struct SimFrame {
+  SimFrame() {
+    ::setenv("VELMORA_SIMRECORDER", "1", 1);
+    s = std::make_unique<StartedApp>(box);
+    f = s->app->MainFrame();
+    demo = dynamic_cast<simrecorder::DemoAntenna*>(f->Link().port.get());
+    const simrecorder::RecorderState& st = demo->Recorder().state;
+    BtDevice d;
+    d.address = st.address;
+    d.SetRawName(st.name);
+    f->m_devices.m_devices = {d};
+    f->m_nCurSel = 0;
+  }
+  ~SimFrame() { ::unsetenv("VELMORA_SIMRECORDER"); }
+  Sandbox box;
+  std::unique_ptr<StartedApp> s;
+  CMainFrame* f = nullptr;
+  simrecorder::DemoAntenna* demo = nullptr;
+};
+
+TEST(NewStudyWizard, ClearsProgramsAndStartsTheSimulatedRecorder) {
+  std::vector<std::string> asked;
+  gui::ScopedMessageResponder responder{[&](const gui::MessageRequest& r) {
+    asked.push_back(r.text);
+    return r.text.find("Продолжить?") != std::string::npos ? gui::MessageResult::Yes : gui::MessageResult::Ok;
+  }};
+  SimFrame sim;
+  CMainFrame& f = *sim.f;
+  simrecorder::RecorderState& state = sim.demo->Recorder().state;
+  state.bits = 0;  // holds the last recording
+
+  QAction* command = f.Router().FindAction(33942);
+  ASSERT_NE(command, nullptr);
+  f.Router().UpdateAction(command);
+  EXPECT_TRUE(command->isEnabled());
+
+  bool ran = false;
+  f.Dialogs().wizardHook = [&](QDialog* dlg) {
+    auto* w = qobject_cast<NewStudyWizard*>(dlg);
+    ASSERT_NE(w, nullptr);
+    QTimer::singleShot(0, w, [&, w] {
+      ran = true;
+      EXPECT_EQ(w->currentId(), NewStudyWizard::kDevice);
+      w->next();
+      QWizardPage* page = w->currentPage();
+      EXPECT_FALSE(page->isComplete());
+      QTest::mouseClick(Child<QPushButton>(page, "1003"), Qt::LeftButton);
+      EXPECT_EQ(Child<QLabel>(page, "1148")->text(), QString::fromUtf8("Прибор не пустой! Необходимо очистить память прибора."));
+      EXPECT_FALSE(page->isComplete());
+      auto* clear = Child<QPushButton>(page, "1004");
+      EXPECT_TRUE(clear->isVisibleTo(page));
+      // The countdown shows on every page, and vanishes at 0.
+      w->CountdownTick();
+      for (int id : w->pageIds()) {
+        EXPECT_EQ(w->page(id)->findChild<QLabel*>("1011")->text(), QString::fromUtf8("  119 сек.")) << id;
+        EXPECT_TRUE(w->page(id)->findChild<QLabel*>("1014")->isVisibleTo(w->page(id))) << id;
+      }
+      QTest::mouseClick(clear, Qt::LeftButton);
+      EXPECT_EQ(Child<QLabel>(page, "1148")->text(), QString::fromUtf8("Прибор готов к записи."));
+      EXPECT_TRUE(page->isComplete());
+      EXPECT_TRUE(Child<QCheckBox>(page, "2328")->isChecked());  // the module answered
+
+      // The ranges are checked once the information was read.
+      Child<QLineEdit>(page, "1135")->setText("Сидорова А.");
+      Child<QSpinBox>(page, "1091")->setValue(59);
+      Child<QSpinBox>(page, "1092")->setValue(60);
+      w->next();
+      EXPECT_EQ(w->currentId(), NewStudyWizard::kPatient);
+      ASSERT_FALSE(asked.empty());
+      EXPECT_NE(asked.back().find("60 до 250"), std::string::npos);
+      Child<QSpinBox>(page, "1091")->setValue(165);
+      w->next();
+      ASSERT_EQ(w->currentId(), NewStudyWizard::kBpParams);
+      page = w->currentPage();
+      EXPECT_TRUE(Child<QLabel>(page, "2188")->text().startsWith(QString::fromUtf8("Возраст, полных лет")));
+      Child<QSpinBox>(page, "1037")->setValue(20);
+      w->next();
+      ASSERT_EQ(w->currentId(), NewStudyWizard::kStart);
+      page = w->currentPage();
+      EXPECT_FALSE(page->isComplete());
+      Child<QRadioButton>(page, "1052")->setChecked(true);
+      QTest::mouseClick(Child<QPushButton>(page, "1001"), Qt::LeftButton);
+      EXPECT_EQ(Child<QLabel>(page, "1148")->text(), QString::fromUtf8("Новое исследование успешно стартовало."));
+      EXPECT_TRUE(page->isComplete());
+      EXPECT_FALSE(w->button(QWizard::CancelButton)->isEnabled());
+      w->reject();  // only Finish leaves now
+      EXPECT_TRUE(w->isVisible());
+      w->accept();
+    });
+  };
+  command->trigger();
+  ASSERT_TRUE(ran);
+
+  EXPECT_EQ(state.bits, 4);  // monitoring
+  RecorderPatientArea area;
+  area.bytes = state.patientArea;
+  EXPECT_EQ(area.Name(), "Сидорова А.");
+  EXPECT_EQ(area.Height(), 165);
+  EXPECT_EQ(area.Weight(), 60);
+  EXPECT_EQ(state.params.b[0], 1);   // start now
+  EXPECT_EQ(state.params.b[1], 20);  // the day pause the user set
+  EXPECT_EQ(state.maxCuff, 300);     // an adult
+  EXPECT_EQ(state.received.back(), RecCmd::Start);
+  EXPECT_EQ(platform::Profile(sim.box.Profile()).GetInt("Settings", "AutoStart", 0), 1);
+  // The parameters are the next study's defaults.
+  BPParamBlock last;
+  ASSERT_EQ(LoadMonSet(platform::ProgramFolder() / kMonParamLastUse, last), MonSetLoad::Ok);
+  EXPECT_EQ(last.b[1], 20);
+}
+
+TEST(NewStudyWizard, AMonitoringRecorderKeepsThePatientDisabled) {
+  gui::ScopedMessageResponder responder{[&](const gui::MessageRequest&) { return gui::MessageResult::Ok; }};
+  SimFrame sim;
+  sim.demo->Recorder().state.bits = 4;
+  NewStudyContext ctx;
+  ctx.link = sim.f->Link().antenna.get();
+  ctx.devices = &sim.f->m_devices;
+  ctx.programFolder = sim.box.Path();
+  NewStudyWizard w(std::move(ctx));
+  w.show();
+  w.next();
+  w.OnDeviceInfo();
+  QWizardPage* page = w.currentPage();
+  EXPECT_TRUE(Child<QLineEdit>(page, "1135")->isVisibleTo(page));
+  EXPECT_FALSE(Child<QLineEdit>(page, "1135")->isEnabled());
+  EXPECT_FALSE(page->isComplete());
+  EXPECT_EQ(Child<QLabel>(page, "1148")->styleSheet(), "color: rgb(128, 0, 0);");
+  w.Controller().countdown.Set(1);
+  w.CountdownTick();
+  EXPECT_FALSE(Child<QLabel>(page, "1011")->isVisibleTo(page));
+}
+
+}  // namespace
