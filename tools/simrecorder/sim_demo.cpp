@@ -39,6 +39,12 @@ DemoAntenna::DemoAntenna(double minutes, std::string serial) : SimAntenna(std::m
     bp.measurements.push_back(std::move(m));
   }
   m_recorder.state.bpImage = cuffsynth::BuildAdfImage(bp);
+  // The live check shows the first minute of the same ECG, at its own pace.
+  const std::size_t live = std::min<std::size_t>(spec.samples.size(), 400 * 60 * 3);
+  m_recorder.state.liveSignal.resize(live);
+  for (std::size_t i = 0; i < live; ++i)
+    m_recorder.state.liveSignal[i] = static_cast<std::int16_t>(std::clamp<int>(spec.samples[i], -2048, 2047));
+  SetRealTimeLive(true);
   AddRecorder(&m_recorder);
 }
 

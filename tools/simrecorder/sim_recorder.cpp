@@ -1,7 +1,9 @@
 #include "tools/simrecorder/sim_recorder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstring>
 
 #include "platform/archive.h"
@@ -390,8 +392,13 @@ void SimAntenna::GenerateLive() {
   m_out.push_back(std::move(s));
 }
 
-std::size_t SimAntenna::Read(std::uint8_t* buffer, std::size_t n) {
+void SimAntenna::SetRealTimeLive(bool on) {
   std::lock_guard lock(m_mutex);
+  m_realTimeLive = on;
+}
+
+std::size_t SimAntenna::Read(std::uint8_t* buffer, std::size_t n) {
+  std::unique_lock lock(m_mutex);
   if (!m_open) return 0;
   const std::int64_t deadline = m_now + m_readMs;
   std::size_t got = 0;
@@ -408,6 +415,12 @@ std::size_t SimAntenna::Read(std::uint8_t* buffer, std::size_t n) {
     if (got == n) return got;
     std::int64_t next = m_out.empty() ? deadline + 1 : m_out.front().at;
     if (m_connected && m_connected->state.live) next = std::min(next, m_now + 5);
+    const std::int64_t to = std::min(std::max(next, m_now), deadline);
+    if (m_realTimeLive && m_connected && m_connected->state.live && to > m_now) {
+      lock.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(to - m_now));
+      lock.lock();
+    }
     if (next > deadline) {
       m_now = deadline;
       return got;

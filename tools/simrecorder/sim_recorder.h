@@ -122,6 +122,9 @@ class SimAntenna : public LinkPort {
   void SetOtherSerials(std::vector<std::string> serials) { m_other = std::move(serials); }
   bool Transparent() const;
   int OpenCount() const;
+  // The live stream comes at the recorder's own pace in real time (for a
+  // window that shows it), not as fast as it is read.
+  void SetRealTimeLive(bool on);
 
   std::vector<std::string> ListSerials() override;
   bool Open(const std::string& serial) override;
@@ -163,6 +166,7 @@ class SimAntenna : public LinkPort {
   SimRecorder* m_connected = nullptr;
   std::int64_t m_liveStartMs = 0, m_liveInstants = 0;
   int m_openCount = 0;
+  bool m_realTimeLive = false;
 };
 
 }  // namespace simrecorder

@@ -36,6 +36,8 @@
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/new_study_wizard.h"
+#include "workstation/mainwnd/view_input.h"
+#include "workstation/recorder/live_ecg.h"
 #include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_lenta.h"
@@ -191,6 +193,8 @@ void FrameDialogs::RunNewStudyWizard() {
 }
 
 FrameDialogs::~FrameDialogs() {
+  // The stream thread ends before the view it posts to.
+  m_pLive.reset();
   for (QPointer<QWidget> w : {QPointer<QWidget>(m_pDlgElectrodes), QPointer<QWidget>(m_pDlgElectrodesAlt),
                               m_pDlgMinMax, m_pDlgCorrectRR})
     delete w.data();
@@ -220,6 +224,10 @@ void FrameDialogs::Install() {
   f.OnCommandId(34015, [this] { OnPatientsList(); });
   f.OnCommandId(33942, [this] { OnNewStudy(); });
   f.OnCommandId(33943, [this] { OnReadStudy(); });
+  f.OnCommandId(32787, [this] { OnEcgControl(); });
+  f.OnUpdateId(32787, [&f](gui::CommandUi& ui) { ui.Enable(!f.LiveCheckRunning() && !Qen7Edition()); });
+  f.OnCommandId(32788, [this] { OnEcgStop(); });
+  f.OnUpdateId(32788, [&f](gui::CommandUi& ui) { ui.Enable(f.LiveCheckRunning()); });
 
   // The lead switches of the full-disclosure pane.
   for (int lead = 0; lead < 3; ++lead) {
