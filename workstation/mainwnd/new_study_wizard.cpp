@@ -24,6 +24,7 @@
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/user_prompt.h"
 #include "workstation/mainwnd/ui_text.h"
+#include "workstation/mainwnd/wizard_countdown.h"
 #include "workstation/recorder/bt_device_list.h"
 
 namespace fs = std::filesystem;
@@ -42,46 +43,26 @@ QSpinBox* Spin(int lo, int hi, const char* id) {
 }
 }  // namespace
 
-// A page whose Next follows a condition of the wizard and whose countdown
-// texts the wizard shows.
+// A page whose Next follows a condition of the wizard.
 class NewStudyWizard::Page : public QWizardPage {
  public:
   Page(std::function<bool()> complete, std::function<int()> next, std::function<bool()> validate = {})
-      : m_complete(std::move(complete)), m_next(std::move(next)), m_validate(std::move(validate)) {
-    m_pSeconds = new QLabel(this);
-    m_pSeconds->setObjectName("1011");
-    m_pLabel = new QLabel(Tr("Канал связи выключится через "), this);
-    m_pLabel->setObjectName("1014");
-    ShowCountdown(false, {});
-  }
+      : m_complete(std::move(complete)), m_next(std::move(next)), m_validate(std::move(validate)) {}
   bool isComplete() const override { return m_complete(); }
   int nextId() const override { return m_next(); }
   bool validatePage() override { return !m_validate || m_validate(); }
   void Changed() { emit completeChanged(); }
-  void ShowCountdown(bool show, const QString& text) {
-    m_pLabel->setVisible(show);
-    m_pSeconds->setVisible(show);
-    if (show) m_pSeconds->setText(text);
-  }
-  // The countdown line at the bottom of the page's layout.
-  void AddCountdown(QBoxLayout* layout) {
-    auto* h = new QHBoxLayout;
-    h->addStretch();
-    h->addWidget(m_pLabel);
-    h->addWidget(m_pSeconds);
-    layout->addLayout(h);
-  }
 
  private:
   std::function<bool()> m_complete;
   std::function<int()> m_next;
   std::function<bool()> m_validate;
-  QLabel *m_pSeconds, *m_pLabel;
 };
 
 NewStudyWizard::NewStudyWizard(NewStudyContext context, QWidget* parent)
     : QWizard(parent), m_ctx(std::move(context)), m_block(BPParamBlock::Defaults()) {
   m_controller = std::make_unique<NewStudyController>(*m_ctx.link);
+  m_pCountdown = new WizardCountdown(m_controller->countdown, this);
   setWindowTitle(Tr("Новое исследование"));
   setButtonText(QWizard::BackButton, Tr("<  Назад"));
   setButtonText(QWizard::NextButton, Tr("Далее  >"));
@@ -136,11 +117,6 @@ NewStudyWizard::NewStudyWizard(NewStudyContext context, QWidget* parent)
       m_pStartState->hide();
     }
   });
-  // The recorder's idle countdown, once a second.
-  m_pCountdown = new QTimer(this);
-  m_pCountdown->setInterval(1000);
-  connect(m_pCountdown, &QTimer::timeout, this, &NewStudyWizard::CountdownTick);
-  m_pCountdown->start();
 }
 
 NewStudyWizard::~NewStudyWizard() = default;
@@ -158,7 +134,7 @@ void NewStudyWizard::BuildDevicePage() {
   auto* search = new QPushButton(Tr("Поиск приборов"));
   l->addWidget(m_pDevices);
   l->addWidget(search);
-  m_pDevicePage->AddCountdown(l);
+  m_pCountdown->AddTo(m_pDevicePage, l);
   connect(m_pDevices, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0 && m_ctx.curSel) *m_ctx.curSel = row;
     m_pDevicePage->Changed();
@@ -242,7 +218,7 @@ void NewStudyWizard::BuildPatientPage() {
   row(4, "Вес (кг)", "1061", m_pWeight, "1092");
   v->addLayout(g);
   v->addStretch();
-  m_pPatientPage->AddCountdown(v);
+  m_pCountdown->AddTo(m_pPatientPage, v);
   connect(info, &QPushButton::clicked, this, &NewStudyWizard::OnDeviceInfo);
   connect(m_pClear, &QPushButton::clicked, this, &NewStudyWizard::OnClearMemory);
   setPage(kPatient, m_pPatientPage);
@@ -291,7 +267,7 @@ void NewStudyWizard::BuildParamsPage() {
   b->addWidget(toFile);
   v->addLayout(b);
   v->addStretch();
-  m_pParamsPage->AddCountdown(v);
+  m_pCountdown->AddTo(m_pParamsPage, v);
   connect(fromDevice, &QPushButton::clicked, this, &NewStudyWizard::OnReadParams);
   const QString filter = Tr("Файлы параметров (*.vq1);;Все файлы (*.*)");
   connect(fromFile, &QPushButton::clicked, this, [this, filter] {
@@ -346,7 +322,7 @@ void NewStudyWizard::BuildStartPage() {
   m_pStartState->setObjectName("1148");
   m_pStartState->setWordWrap(true);
   v->addStretch();
-  m_pStartPage->AddCountdown(v);
+  m_pCountdown->AddTo(m_pStartPage, v);
   connect(m_pStart, &QPushButton::clicked, this, &NewStudyWizard::OnStartMonitoring);
   setPage(kStart, m_pStartPage);
 }
@@ -376,7 +352,7 @@ void NewStudyWizard::ShowInfo() {
 void NewStudyWizard::OnDeviceInfo() {
   BtDevice d;
   if (!SelectedDevice(d)) return;
-  ShowCountdown(false);
+  m_pCountdown->Hide();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool adName = HasBpModule(d);
   m_controller->DeviceInfo(d, adName);
@@ -542,16 +518,7 @@ void NewStudyWizard::OnStartMonitoring() {
   m_pStartPage->Changed();
 }
 
-void NewStudyWizard::ShowCountdown(bool show) {
-  const QString text = Q(m_controller->countdown.Text());
-  for (Page* p : {m_pDevicePage, m_pPatientPage, m_pParamsPage, m_pStartPage}) p->ShowCountdown(show, text);
-}
-
-void NewStudyWizard::CountdownTick() {
-  const bool was = m_controller->countdown.Seconds() > 0;
-  const bool show = m_controller->countdown.Tick();
-  if (show || was) ShowCountdown(show);
-}
+void NewStudyWizard::CountdownTick() { m_pCountdown->Tick(); }
 
 void NewStudyWizard::reject() {
   if (m_bStarted) return;  // after the start only Finish closes the wizard

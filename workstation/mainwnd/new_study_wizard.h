@@ -25,7 +25,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTimer;
+class WizardCountdown;
 namespace platform {
 class Profile;
 }
@@ -79,7 +79,6 @@ class NewStudyWizard : public QWizard {
   void ShowInfo();
   void ShowParams();
   bool TakeParams(bool quiet);
-  void ShowCountdown(bool show);
   void Message(const std::string& text, const char* caption, int icon);
 
   NewStudyContext m_ctx;
@@ -110,5 +109,5 @@ class NewStudyWizard : public QWizard {
   QSpinBox* m_pStartHours = nullptr;
   QLabel *m_pStartHoursLabel = nullptr, *m_pStartState = nullptr, *m_pCopy = nullptr;
   QPushButton* m_pStart = nullptr;
-  QTimer* m_pCountdown = nullptr;
+  WizardCountdown* m_pCountdown = nullptr;
 };

@@ -19,9 +19,10 @@ class IUserPrompt;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
+class CProgressCtrlText;
 class QPushButton;
 class QTimer;
+class WizardCountdown;
 
 struct ReadStudyContext {
   CBtAntenna* link = nullptr;
@@ -55,6 +56,9 @@ class ReadStudyWizard : public QWizard {
   QString StateText() const;
   bool RecordOpened() const { return m_bOpened; }
 
+  // The one-second tick of the idle countdown.
+  void CountdownTick();
+
   void reject() override;
 
  private:
@@ -76,8 +80,9 @@ class ReadStudyWizard : public QWizard {
   QLineEdit* m_pPatient = nullptr;
   QLabel *m_pFolder = nullptr, *m_pFile = nullptr, *m_pReadState = nullptr;
   QPushButton *m_pReadBp = nullptr, *m_pReadEcg = nullptr, *m_pStopRead = nullptr;
-  QProgressBar* m_pProgress = nullptr;
+  CProgressCtrlText* m_pProgress = nullptr;
   QTimer* m_pTimer = nullptr;
+  WizardCountdown* m_pCountdown = nullptr;
   class StepPage;
   StepPage *m_pInfoPage = nullptr, *m_pPatientPage = nullptr, *m_pDevicePage = nullptr;
   bool m_bBusyCursor = false;

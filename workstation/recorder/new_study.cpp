@@ -21,8 +21,6 @@ constexpr char kNoClearConfirm[] = "НЕТ подтверждения стира
 
 }  // namespace
 
-std::string LinkCountdown::Text() const { return Format("  %d сек.", m_nSeconds); }
-
 int PatientAge(int birthDay, int birthMonth, int birthYear, const std::tm& today) {
   const int year = today.tm_year + 1900, month = today.tm_mon + 1, day = today.tm_mday;
   int age = year - birthYear;

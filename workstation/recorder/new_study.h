@@ -24,25 +24,6 @@ inline constexpr char kMonParamLastUse[] = "MonParamLastUse.vq0";
 inline constexpr char kMonSetMagic[] = "MonSet";
 inline constexpr std::size_t kMonSetSize = 22;
 
-// The recorder's idle countdown: seconds before it switches its radio link
-// off, shown on every page of a wizard while it runs.
-class LinkCountdown {
- public:
-  // After a use of the link: 120 after information, stop, clear and reads,
-  // 117 after the start sequence's commands, 174 after the parameter read.
-  void Set(int seconds) { m_nSeconds = seconds; }
-  // The one-second tick; true when the texts are to show (Text()).
-  bool Tick() {
-    if (m_nSeconds > 0) --m_nSeconds;
-    return m_nSeconds > 0;
-  }
-  int Seconds() const { return m_nSeconds; }
-  std::string Text() const;  // "  %d сек."
-
- private:
-  int m_nSeconds = 0;
-};
-
 // Full years at `today` of someone born on `birth` (day, month, year); a
 // birth year after today's counts as 20.
 int PatientAge(int birthDay, int birthMonth, int birthYear, const std::tm& today);

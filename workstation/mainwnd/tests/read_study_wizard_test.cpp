@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -74,6 +75,8 @@ TEST(ReadStudyWizard, ReadsTheSimulatedRecorderIntoANewRecord) {
       EXPECT_FALSE(w->currentPage()->isComplete());  // information not read yet
       w->OnDeviceInfo();
       EXPECT_TRUE(w->currentPage()->isComplete());
+      w->CountdownTick();  // the link's idle countdown runs from the read
+      EXPECT_EQ(w->currentPage()->findChild<QLabel*>("1011")->text(), QString::fromUtf8("  119 сек."));
       w->next();
       EXPECT_EQ(w->currentId(), ReadStudyWizard::kPatient);
       EXPECT_FALSE(w->currentPage()->isComplete());  // monitoring
