@@ -102,7 +102,7 @@ void FrameDialogs::OnEcgControl() {
   m_pLiveView->StartCheck();
   m_pLive = std::move(live);
   f.m_bLiveEcg = 1;
-  f.m_nTabCmd = TabToolbarCommands(f.m_nCurTab, true, Qen7Edition());
+  f.m_nTabCmd = TabToolbarCommands(kTabPatient, true, Qen7Edition());
   f.FillToolBar(f.m_wndToolBar, f.m_nTabCmd);
 }
 
