@@ -25,6 +25,7 @@
 #include "workstation/core/user_prompt.h"
 #include "workstation/mainwnd/ui_text.h"
 #include "workstation/mainwnd/wizard_countdown.h"
+#include "workstation/mainwnd/wizard_device_list.h"
 #include "workstation/recorder/bt_device_list.h"
 
 namespace fs = std::filesystem;
@@ -130,25 +131,10 @@ void NewStudyWizard::BuildDevicePage() {
   m_pDevicePage = new Page([this] { BtDevice d; return SelectedDevice(d); }, [] { return int(kPatient); });
   m_pDevicePage->setTitle(Tr("Шаг 1. Новое исследование. Выбор прибора."));
   auto* l = new QVBoxLayout(m_pDevicePage);
-  m_pDevices = new QListWidget;
-  auto* search = new QPushButton(Tr("Поиск приборов"));
+  m_pDevices = new WizardDeviceList(m_ctx.link, m_ctx.devices, m_ctx.curSel);
   l->addWidget(m_pDevices);
-  l->addWidget(search);
   m_pCountdown->AddTo(m_pDevicePage, l);
-  connect(m_pDevices, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && m_ctx.curSel) *m_ctx.curSel = row;
-    m_pDevicePage->Changed();
-  });
-  connect(search, &QPushButton::clicked, this, [this] {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_ctx.link->SearchDevices(*m_ctx.devices);
-    QApplication::restoreOverrideCursor();
-    m_pDevices->clear();
-    for (const BtDevice& d : m_ctx.devices->m_devices) m_pDevices->addItem(Q(d.Name()));
-  });
-  for (const BtDevice& d : m_ctx.devices->m_devices) m_pDevices->addItem(Q(d.Name()));
-  const int sel = m_ctx.curSel ? *m_ctx.curSel : 0;
-  if (sel >= 0 && sel < m_pDevices->count()) m_pDevices->setCurrentRow(sel);
+  connect(m_pDevices, &WizardDeviceList::selectionChanged, this, [this] { m_pDevicePage->Changed(); });
   setPage(kDevice, m_pDevicePage);
 }
 
@@ -327,12 +313,7 @@ void NewStudyWizard::BuildStartPage() {
   setPage(kStart, m_pStartPage);
 }
 
-bool NewStudyWizard::SelectedDevice(BtDevice& device) const {
-  const int row = m_pDevices->currentRow();
-  if (row < 0 || static_cast<std::size_t>(row) >= m_ctx.devices->m_devices.size()) return false;
-  device = m_ctx.devices->m_devices[static_cast<std::size_t>(row)];
-  return true;
-}
+bool NewStudyWizard::SelectedDevice(BtDevice& device) const { return m_pDevices->Selected(device); }
 
 void NewStudyWizard::ShowInfo() {
   const NewStudyInfo& i = m_controller->Info();

@@ -21,7 +21,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class WizardDeviceList;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -88,7 +88,7 @@ class NewStudyWizard : public QWizard {
   bool m_bAdBoard = false, m_bStarted = false, m_bParamsShown = false;
 
   Page *m_pDevicePage = nullptr, *m_pPatientPage = nullptr, *m_pParamsPage = nullptr, *m_pStartPage = nullptr;
-  QListWidget* m_pDevices = nullptr;
+  WizardDeviceList* m_pDevices = nullptr;
   // Step 2.
   QLabel *m_pState = nullptr, *m_pDevice = nullptr, *m_pBattery = nullptr, *m_pCode = nullptr;
   QPushButton* m_pClear = nullptr;

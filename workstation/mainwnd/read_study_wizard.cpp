@@ -20,6 +20,7 @@
 #include "workstation/mainwnd/progress_text_model.h"
 #include "workstation/mainwnd/ui_text.h"
 #include "workstation/mainwnd/wizard_countdown.h"
+#include "workstation/mainwnd/wizard_device_list.h"
 #include "workstation/recorder/bt_device_list.h"
 
 namespace {
@@ -55,21 +56,10 @@ ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
   m_pDevicePage->setTitle(Tr("Шаг 1. Чтение. Выбор прибора."));
   {
     auto* l = new QVBoxLayout(m_pDevicePage);
-    m_pDevices = new QListWidget;
-    auto* search = new QPushButton(Tr("Поиск приборов"));
+    m_pDevices = new WizardDeviceList(m_ctx.link, m_ctx.devices, m_ctx.curSel);
     l->addWidget(m_pDevices);
-    l->addWidget(search);
     m_pCountdown->AddTo(m_pDevicePage, l);
-    connect(m_pDevices, &QListWidget::currentRowChanged, this, [this](int row) {
-      if (row >= 0 && m_ctx.curSel) *m_ctx.curSel = row;
-      m_pDevicePage->Changed();
-    });
-    connect(search, &QPushButton::clicked, this, [this] {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      m_ctx.link->SearchDevices(*m_ctx.devices);
-      QApplication::restoreOverrideCursor();
-      FillDevices();
-    });
+    connect(m_pDevices, &WizardDeviceList::selectionChanged, this, [this] { m_pDevicePage->Changed(); });
   }
   setPage(kDevice, m_pDevicePage);
 
@@ -158,7 +148,6 @@ ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
   m_pTimer = new QTimer(this);
   m_pTimer->setInterval(20);
   connect(m_pTimer, &QTimer::timeout, this, &ReadStudyWizard::Tick);
-  FillDevices();
   ShowInfo();
 }
 
@@ -167,20 +156,7 @@ ReadStudyWizard::~ReadStudyWizard() {
   // The controller stops and joins a running read.
 }
 
-void ReadStudyWizard::FillDevices() {
-  m_pDevices->clear();
-  for (const BtDevice& d : m_ctx.devices->m_devices) m_pDevices->addItem(Q(d.Name()));
-  const int sel = m_ctx.curSel ? *m_ctx.curSel : 0;
-  if (sel >= 0 && sel < m_pDevices->count()) m_pDevices->setCurrentRow(sel);
-  m_pDevicePage->Changed();
-}
-
-bool ReadStudyWizard::SelectedDevice(BtDevice& device) const {
-  const int row = m_pDevices->currentRow();
-  if (row < 0 || static_cast<std::size_t>(row) >= m_ctx.devices->m_devices.size()) return false;
-  device = m_ctx.devices->m_devices[static_cast<std::size_t>(row)];
-  return true;
-}
+bool ReadStudyWizard::SelectedDevice(BtDevice& device) const { return m_pDevices->Selected(device); }
 
 void ReadStudyWizard::ShowInfo() {
   const ReadStudyInfo& i = m_controller->Info();

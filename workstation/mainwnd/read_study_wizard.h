@@ -18,7 +18,7 @@ class CQuorvelDoc;
 class IUserPrompt;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class WizardDeviceList;
 class CProgressCtrlText;
 class QPushButton;
 class QTimer;
@@ -62,7 +62,6 @@ class ReadStudyWizard : public QWizard {
   void reject() override;
 
  private:
-  void FillDevices();
   void ShowInfo();
   void UpdateFileName();
   void SetReading(bool reading);
@@ -72,7 +71,7 @@ class ReadStudyWizard : public QWizard {
 
   ReadStudyContext m_ctx;
   std::unique_ptr<ReadStudyController> m_controller;
-  QListWidget* m_pDevices = nullptr;
+  WizardDeviceList* m_pDevices = nullptr;
   QLabel *m_pDevice = nullptr, *m_pSerial = nullptr, *m_pBattery = nullptr, *m_pVersion = nullptr, *m_pCode = nullptr;
   QLabel *m_pName = nullptr, *m_pSex = nullptr, *m_pBirth = nullptr, *m_pStart = nullptr, *m_pDuration = nullptr,
          *m_pState = nullptr, *m_pHeight = nullptr, *m_pWeight = nullptr;

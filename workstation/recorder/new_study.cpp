@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/fileio.h"
+#include "platform/oletime.h"
 
 namespace {
 
@@ -60,14 +61,7 @@ bool NewStudyController::DeviceInfo(const BtDevice& device, bool adName) {
   if (info.identity) {
     const RecorderIdentity& id = *info.identity;
     s.device = Format("  Quorvel N%.4d ", id.serial) + id.version;
-    if (const auto t = id.FirmwareTime()) {
-      const std::time_t tt = static_cast<std::time_t>(*t);
-      std::tm tm{};
-      localtime_r(&tt, &tm);
-      char date[32];
-      std::strftime(date, sizeof date, " (%d.%m.%Y)", &tm);
-      s.device += date;
-    }
+    if (const auto t = id.FirmwareTime()) s.device += platform::FormatLocalTime(*t, " (%d.%m.%Y)");
   }
   s.moduleAnswered = info.moduleAnswered;
   s.showPatient = s.patientEnabled = true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/oletime.h"
 #include "workstation/core/quorvel_doc.h"
 
 namespace fs = std::filesystem;
@@ -83,12 +84,7 @@ std::string ReadStudyController::DeviceInfo(const BtDevice& device, bool adName,
     m_info.serial = Format("  N %.4d", id.serial);
     m_info.version = "  " + id.version;
     if (const auto t = id.FirmwareTime()) {
-      const std::time_t tt = static_cast<std::time_t>(*t);
-      std::tm tm{};
-      localtime_r(&tt, &tm);
-      char date[32];
-      std::strftime(date, sizeof date, "    (%d.%m.%Y)", &tm);
-      m_info.version += date;
+      m_info.version += platform::FormatLocalTime(*t, "    (%d.%m.%Y)");
       m_info.firmwareTime = *t;
     } else {
       m_info.version += "  Ошибка даты.";

@@ -7,11 +7,9 @@
 #include <QAction>
 #include <QImage>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/fileio.h"
-#include "platform/gui/message_box.h"
 #include "platform/paths.h"
 #include "tools/simrecorder/sim_demo.h"
 #include "workstation/core/quorvel_doc.h"
@@ -22,7 +20,6 @@
 #include "workstation/mainwnd/tests/frame_fixture.h"
 #include "workstation/mainwnd/view_input.h"
 
-namespace gui = platform::gui;
 using namespace mainwnd_test;
 
 namespace {
@@ -49,23 +46,11 @@ bool HasColourIn(const QImage& img, const QRect& r, const QColor& colour) {
 }
 
 TEST(LiveCheck, TheViewDrawsWhatTheRecorderSendsAndTheRecordOpens) {
-  std::vector<std::string> asked;
-  gui::ScopedMessageResponder responder{[&](const gui::MessageRequest& r) {
-    asked.push_back(r.text);
-    return gui::MessageResult::Ok;
-  }};
-  ::setenv("VELMORA_SIMRECORDER", "1", 1);
   Sandbox box;
-  StartedApp s(box);
-  CMainFrame& f = *s.app->MainFrame();
+  SimRecorderApp sim(box);
+  CMainFrame& f = sim.Frame();
   f.resize(1000, 700);
-  auto* demo = dynamic_cast<simrecorder::DemoAntenna*>(f.Link().port.get());
-  ASSERT_NE(demo, nullptr);
-  const simrecorder::SimRecorder& recorder = demo->Recorder();
-  BtDevice d;
-  d.address = recorder.state.address;
-  d.SetRawName(recorder.state.name);
-  f.m_devices.m_devices = {d};
+  const simrecorder::SimRecorder& recorder = sim.Recorder();
 
   QAction* start = f.Router().FindAction(32787);
   ASSERT_NE(start, nullptr);
@@ -152,8 +137,7 @@ TEST(LiveCheck, TheViewDrawsWhatTheRecorderSendsAndTheRecordOpens) {
   for (std::size_t i = 0; i < n; ++i)
     for (int c = 0; c < 3; ++c) differing += got[i * 3 + std::size_t(c)] != recorder.LiveSample(std::int64_t(i), c);
   EXPECT_EQ(differing, 0u);
-  EXPECT_TRUE(asked.empty()) << asked.front();
-  ::unsetenv("VELMORA_SIMRECORDER");
+  EXPECT_TRUE(sim.Asked().empty()) << sim.Asked().front();
 }
 
 }  // namespace

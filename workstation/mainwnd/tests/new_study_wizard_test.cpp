@@ -16,9 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
 
-#include "platform/gui/message_box.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "tools/simrecorder/sim_demo.h"
@@ -29,7 +27,6 @@
 #include "workstation/mainwnd/tests/frame_fixture.h"
 
 namespace fs = std::filesystem;
-namespace gui = platform::gui;
 using namespace mainwnd_test;
 
 namespace {
@@ -41,35 +38,12 @@ W* Child(QWidget* page, const char* id) {
   return w;
 }
 
-struct SimFrame {
-  SimFrame() {
-    ::setenv("VELMORA_SIMRECORDER", "1", 1);
-    s = std::make_unique<StartedApp>(box);
-    f = s->app->MainFrame();
-    demo = dynamic_cast<simrecorder::DemoAntenna*>(f->Link().port.get());
-    const simrecorder::RecorderState& st = demo->Recorder().state;
-    BtDevice d;
-    d.address = st.address;
-    d.SetRawName(st.name);
-    f->m_devices.m_devices = {d};
-    f->m_nCurSel = 0;
-  }
-  ~SimFrame() { ::unsetenv("VELMORA_SIMRECORDER"); }
-  Sandbox box;
-  std::unique_ptr<StartedApp> s;
-  CMainFrame* f = nullptr;
-  simrecorder::DemoAntenna* demo = nullptr;
-};
-
 TEST(NewStudyWizard, ClearsProgramsAndStartsTheSimulatedRecorder) {
-  std::vector<std::string> asked;
-  gui::ScopedMessageResponder responder{[&](const gui::MessageRequest& r) {
-    asked.push_back(r.text);
-    return r.text.find("Продолжить?") != std::string::npos ? gui::MessageResult::Yes : gui::MessageResult::Ok;
-  }};
-  SimFrame sim;
-  CMainFrame& f = *sim.f;
-  simrecorder::RecorderState& state = sim.demo->Recorder().state;
+  Sandbox box;
+  SimRecorderApp sim(box);
+  const std::vector<std::string>& asked = sim.Asked();
+  CMainFrame& f = sim.Frame();
+  simrecorder::RecorderState& state = sim.Recorder().state;
   state.bits = 0;  // holds the last recording
 
   QAction* command = f.Router().FindAction(33942);
@@ -144,7 +118,7 @@ TEST(NewStudyWizard, ClearsProgramsAndStartsTheSimulatedRecorder) {
   EXPECT_EQ(state.params.b[1], 20);  // the day pause the user set
   EXPECT_EQ(state.maxCuff, 300);     // an adult
   EXPECT_EQ(state.received.back(), RecCmd::Start);
-  EXPECT_EQ(platform::Profile(sim.box.Profile()).GetInt("Settings", "AutoStart", 0), 1);
+  EXPECT_EQ(platform::Profile(box.Profile()).GetInt("Settings", "AutoStart", 0), 1);
   // The parameters are the next study's defaults.
   BPParamBlock last;
   ASSERT_EQ(LoadMonSet(platform::ProgramFolder() / kMonParamLastUse, last), MonSetLoad::Ok);
@@ -152,13 +126,13 @@ TEST(NewStudyWizard, ClearsProgramsAndStartsTheSimulatedRecorder) {
 }
 
 TEST(NewStudyWizard, AMonitoringRecorderKeepsThePatientDisabled) {
-  gui::ScopedMessageResponder responder{[&](const gui::MessageRequest&) { return gui::MessageResult::Ok; }};
-  SimFrame sim;
-  sim.demo->Recorder().state.bits = 4;
+  Sandbox box;
+  SimRecorderApp sim(box);
+  sim.Recorder().state.bits = 4;
   NewStudyContext ctx;
-  ctx.link = sim.f->Link().antenna.get();
-  ctx.devices = &sim.f->m_devices;
-  ctx.programFolder = sim.box.Path();
+  ctx.link = sim.Frame().Link().antenna.get();
+  ctx.devices = &sim.Frame().m_devices;
+  ctx.programFolder = box.Path();
   NewStudyWizard w(std::move(ctx));
   w.show();
   w.next();

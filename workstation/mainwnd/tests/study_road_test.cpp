@@ -16,9 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "platform/gui/message_box.h"
 #include "tools/ecgsynth/synth_model.h"
 #include "tools/simrecorder/sim_demo.h"
 #include "tools/truthfile/analysis_lists.h"
@@ -32,31 +30,17 @@
 #include "workstation/mainwnd/tests/frame_fixture.h"
 
 namespace fs = std::filesystem;
-namespace gui = platform::gui;
 using namespace mainwnd_test;
 
 namespace {
 
 TEST(StudyRoad, NewStudyMonitoringReadAndTheGeneratorsBeats) {
-  std::vector<std::string> asked;
-  gui::ScopedMessageResponder responder{[&](const gui::MessageRequest& r) {
-    asked.push_back(r.text);
-    return gui::MessageResult::Ok;
-  }};
-  ::setenv("VELMORA_SIMRECORDER", "1", 1);
   Sandbox box;
-  StartedApp s(box);
-  CMainFrame& f = *s.app->MainFrame();
-  auto* demo = dynamic_cast<simrecorder::DemoAntenna*>(f.Link().port.get());
-  ASSERT_NE(demo, nullptr);
-  simrecorder::SimRecorder& recorder = demo->Recorder();
+  SimRecorderApp sim(box);
+  CMainFrame& f = sim.Frame();
+  simrecorder::SimRecorder& recorder = sim.Recorder();
   recorder.state.bits = 1;  // read and cleared after the last study
   recorder.state.ecgImage.clear();
-  BtDevice d;
-  d.address = recorder.state.address;
-  d.SetRawName(recorder.state.name);
-  f.m_devices.m_devices = {d};
-  f.m_nCurSel = 0;
   f.m_strFolderWrite = box.Path() / "new";
   fs::create_directories(f.m_strFolderWrite);
 
@@ -124,7 +108,7 @@ TEST(StudyRoad, NewStudyMonitoringReadAndTheGeneratorsBeats) {
   };
   f.Router().FindAction(33943)->trigger();
   ASSERT_TRUE(opened) << stateText.toStdString();
-  EXPECT_TRUE(asked.empty()) << asked.front();
+  EXPECT_TRUE(sim.Asked().empty()) << sim.Asked().front();
 
   // 4. The record is calculated; its beats are the generator's.
   CQuorvelDoc& doc = f.Document();
@@ -165,7 +149,6 @@ TEST(StudyRoad, NewStudyMonitoringReadAndTheGeneratorsBeats) {
   EXPECT_GE(tp * 100, (tp + fn) * 99) << "missed " << fn << " of " << tp + fn;
   EXPECT_GE(tp * 100, (tp + fp) * 99) << "extra " << fp;
   EXPECT_GE(ventricularFound * 10, ventricular * 8) << ventricularFound << " of " << ventricular;
-  ::unsetenv("VELMORA_SIMRECORDER");
 }
 
 }  // namespace
