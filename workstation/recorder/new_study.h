@@ -50,7 +50,7 @@ struct StartOutcome {
 
 class NewStudyController {
  public:
-  explicit NewStudyController(CBtAntenna& link) : m_link(link), m_recorder(link) {}
+  explicit NewStudyController(CBtAntenna& link) : m_recorder(link) {}
 
   // Step 2, button "Информация о приборе". `adName`: the device's name has
   // "AD" (41 is asked). False when the link did not open.
@@ -71,7 +71,6 @@ class NewStudyController {
   LinkCountdown countdown;
 
  private:
-  CBtAntenna& m_link;
   RecorderSession m_recorder;
   NewStudyInfo m_info;
 };
