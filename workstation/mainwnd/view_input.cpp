@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_header.h"
 #include "workstation/core/units.h"
@@ -26,7 +27,15 @@ CViewInput::CViewInput(CQuorvelDoc* doc, std::filesystem::path record, QWidget* 
   connect(&m_rate, &QTimer::timeout, this, &CViewInput::RateTick);
 }
 
-CViewInput::~CViewInput() { StopCheck(); }
+CViewInput::~CViewInput() {
+  StopCheck();
+  if (m_bRegistered && m_pDoc) m_pDoc->RemoveView(this);
+}
+
+std::int64_t CViewInput::OnDocumentMessage(std::uint32_t code, std::int64_t, std::int64_t) {
+  if (code == UWM_FILTERS_CHANGED && m_pDoc) m_sweep.SetFilters({m_pDoc->m_bIsoFilter, m_pDoc->m_bMioFilter, 0});
+  return 0;
+}
 
 int CViewInput::ColumnPeriod() const {
   // 25 mm a second on the paper: a 12-mm cell is m_nCellW pixels.
@@ -43,7 +52,11 @@ void CViewInput::StartCheck() {
   m_nCellH = std::max(1, m_bmpGrid.height());
   m_nPxPerMv = std::max(10, m_nCellH * 10 / 12);
   std::array<int, 3> switches{0, 0, 0};
-  if (m_pDoc) switches = {m_pDoc->m_bIsoFilter, m_pDoc->m_bMioFilter, 0};
+  if (m_pDoc) {
+    switches = {m_pDoc->m_bIsoFilter, m_pDoc->m_bMioFilter, 0};
+    if (!m_bRegistered) m_pDoc->AddView(this);
+    m_bRegistered = true;
+  }
   m_sweep.Start(m_record, static_cast<std::int64_t>(std::time(nullptr)), SweepWidth(), ColumnPeriod(), switches);
   m_nRate = 0;
   m_bStarted = true;

@@ -13,10 +13,11 @@
 #include <filesystem>
 
 #include "platform/messages.h"
+#include "workstation/core/document_view.h"
 #include "workstation/recorder/live_input.h"
 #include "workstation/views/view_base.h"
 
-class CViewInput : public CViewBaseMM {
+class CViewInput : public CViewBaseMM, public IDocumentView {
   Q_OBJECT
  public:
   static constexpr int kRingPollTimer = 7759;  // 40 ms
@@ -47,6 +48,9 @@ class CViewInput : public CViewBaseMM {
   int PxPerMv() const { return m_nPxPerMv; }
   int ColumnPeriod() const;
 
+  // The document's notices: a change of the display filters.
+  std::int64_t OnDocumentMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -62,4 +66,5 @@ class CViewInput : public CViewBaseMM {
   QTimer m_poll, m_rate;
   int m_nRate = 0;
   bool m_bStarted = false;
+  bool m_bRegistered = false;
 };

@@ -152,6 +152,10 @@ void LiveSweep::Start(const std::filesystem::path& record, std::int64_t timeT, i
   m_nColumn = m_nLastDrawn = 0;
   m_bWrapped = false;
   m_nInstants = 0;
+  SetFilters(filterSwitches);
+}
+
+void LiveSweep::SetFilters(std::array<int, 3> filterSwitches) {
   for (CFilterIsoMio& f : m_filters) {
     f.Reset();
     f.Setup(filterSwitches[0], filterSwitches[1], filterSwitches[2]);

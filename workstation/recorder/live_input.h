@@ -123,6 +123,9 @@ class LiveSweep {
   void Feed(std::span<const std::uint8_t> bytes);
   // Writes the buffered instants and closes the record file.
   void Stop();
+  // The document's display-filter switches changed: each channel's filter
+  // starts again with them.
+  void SetFilters(std::array<int, 3> filterSwitches);
   // A width change: a wider sweep keeps its place, a narrower one restarts.
   void SetWidth(int width);
 

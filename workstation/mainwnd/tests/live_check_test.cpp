@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QImage>
+#include <QTimer>
 
 #include <cstring>
 
@@ -138,6 +140,25 @@ TEST(LiveCheck, TheViewDrawsWhatTheRecorderSendsAndTheRecordOpens) {
     for (int c = 0; c < 3; ++c) differing += got[i * 3 + std::size_t(c)] != recorder.LiveSample(std::int64_t(i), c);
   EXPECT_EQ(differing, 0u);
   EXPECT_TRUE(sim.Asked().empty()) << sim.Asked().front();
+}
+
+// Two recorders of ours: the user chooses; leaving the choice starts nothing.
+TEST(LiveCheck, TwoOwnRecordersAskWhichOne) {
+  Sandbox box;
+  SimRecorderApp sim(box);
+  CMainFrame& f = sim.Frame();
+  BtDevice other = f.m_devices.m_devices[0];
+  other.SetRawName("QUORVEL-9");
+  f.m_devices.m_devices.push_back(other);
+  QString asked;
+  f.Dialogs().wizardHook = [&](QDialog* dlg) {
+    asked = dlg->objectName();
+    QTimer::singleShot(0, dlg, &QDialog::reject);
+  };
+  f.Router().Execute(32787);
+  EXPECT_EQ(asked, "CSheet_ECG");
+  EXPECT_FALSE(f.LiveCheckRunning());
+  EXPECT_TRUE(sim.Recorder().state.received.empty());
 }
 
 }  // namespace

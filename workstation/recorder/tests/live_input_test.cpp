@@ -107,6 +107,33 @@ TEST(LiveHeartRate, FollowsTheBeatsAndForgetsASilence) {
   }
 }
 
+// The display filters follow the document's switches, and a narrower view
+// restarts the sweep while a wider one keeps it.
+TEST(LiveSweep, FiltersAndWidth) {
+  simrecorder::SimRecorder r;
+  r.state.liveSignal = {500, 500, 500};
+  const Bytes stream = r.LiveBytes(0, 2000);
+  LiveSweep sweep;
+  sweep.Start({}, 0, 1000, 2500, {0, 0, 0});  // one column an instant
+  sweep.Feed(stream);
+  EXPECT_EQ(sweep.Current(), 999);  // the first instant's column is stored by the second
+  EXPECT_TRUE(sweep.Wrapped());
+  EXPECT_EQ(sweep.Columns()[900].hi[0], 500);
+  sweep.SetFilters({1, 0, 0});  // baseline off the trace
+  sweep.Feed(stream);
+  EXPECT_LT(std::abs(sweep.Columns()[900].hi[0]), 5);
+  sweep.SetFilters({1, 0, 1});  // filtered, but shown as recorded
+  sweep.Feed(stream);
+  EXPECT_EQ(sweep.Columns()[900].hi[0], 500);
+
+  sweep.SetWidth(1200);
+  EXPECT_EQ(sweep.Current(), 999);
+  sweep.SetWidth(300);
+  EXPECT_EQ(sweep.Current(), 0);
+  EXPECT_FALSE(sweep.Wrapped());
+  EXPECT_EQ(sweep.Columns().size(), 300u);
+}
+
 // A check over the simulated recorder: the record holds exactly what the
 // recorder sent, and the rate is the recorder's 75 a minute.
 TEST(LiveSweep, RecordsTheSimulatedStreamSampleForSample) {
