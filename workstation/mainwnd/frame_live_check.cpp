@@ -38,11 +38,7 @@ void FrameDialogs::OnEcgControl() {
   if (f.m_bLiveEcg) return;
   CQuorvelDoc& doc = f.Document();
   // The previous check's record goes without a question; any other asks.
-  if (doc.m_bNoStore) {
-    doc.OnCloseDocument();
-  } else if (!doc.SaveModified()) {
-    return;
-  }
+  if (!doc.m_bNoStore && !doc.SaveModified()) return;
   if (f.m_bReading) {
     f.m_prompt.MessageBox(kLiveBusy, "Проблема", MsgButtons::Ok, MsgIcon::Error);
     return;
@@ -90,9 +86,14 @@ void FrameDialogs::OnEcgControl() {
     f.m_prompt.MessageBox(kNoAnswer, "", MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
-  // The view takes the main area; the tab tree waits aside.
+  // The open record is released before the recording starts: it may be
+  // the previous check's file, which is about to be written again.
+  const fs::path record = f.m_services.programFolder / kLiveRecordFile;
+  std::error_code ec;
+  if (doc.m_bNoStore || (doc.HasRecord() && fs::equivalent(doc.PathName(), record, ec))) doc.OnCloseDocument();
   doc.m_listQRS.clear();
   doc.m_listMarks.clear();
+  // The view takes the main area; the tab tree waits aside.
   m_pRootWidget = f.takeCentralWidget();
   if (m_pRootWidget) m_pRootWidget->hide();
   view->SetGeneration(live->Generation());
@@ -131,5 +132,8 @@ void FrameDialogs::OnEcgStop() {
   doc.m_bNoStore = 1;
   f.m_bTitleDone = 0;
   f.TitleStep();
-  if (opened) f.ShowPatientPage(0);
+  if (opened) {
+    f.ActivateTab(kTabPatient);
+    f.ShowPatientPage(0);
+  }
 }

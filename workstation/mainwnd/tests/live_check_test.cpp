@@ -140,6 +140,17 @@ TEST(LiveCheck, TheViewDrawsWhatTheRecorderSendsAndTheRecordOpens) {
     for (int c = 0; c < 3; ++c) differing += got[i * 3 + std::size_t(c)] != recorder.LiveSample(std::int64_t(i), c);
   EXPECT_EQ(differing, 0u);
   EXPECT_TRUE(sim.Asked().empty()) << sim.Asked().front();
+
+  // A second check writes the same file again: the open recording is let
+  // go first, without a question, and the new one opens at the end.
+  f.Router().Execute(32787);
+  ASSERT_NE(f.Dialogs().LiveView(), nullptr);
+  EXPECT_FALSE(doc.HasRecord());
+  WaitUntil([&] { return f.Dialogs().LiveView()->Sweep().Instants() >= 400 * 6; });
+  f.Router().Execute(32788);
+  EXPECT_TRUE(doc.HasRecord());
+  EXPECT_TRUE(doc.m_bNoStore);
+  EXPECT_TRUE(sim.Asked().empty()) << sim.Asked().front();
 }
 
 // Two recorders of ours: the user chooses; leaving the choice starts nothing.
