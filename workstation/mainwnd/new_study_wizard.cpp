@@ -34,12 +34,12 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr char kRedText[] = "color: rgb(128, 0, 0);";
 
-QSpinBox* Spin(int lo, int hi, const char* id) {
+// A number field; its range is checked when the page is left, with the
+// range's message, so the field itself takes any three digits.
+QSpinBox* Spin(const char* id) {
   auto* s = new QSpinBox;
-  // The ranges are checked when the page is left, with their message.
   s->setRange(0, 999);
   s->setObjectName(id);
-  static_cast<void>(lo), static_cast<void>(hi);
   return s;
 }
 }  // namespace
@@ -85,7 +85,7 @@ NewStudyWizard::NewStudyWizard(NewStudyContext context, QWidget* parent)
       m_params.FromBlock(m_block);
       break;
     case MonSetLoad::Bad:
-      Message("В файл данные не похожие на параметры мониторирования.", "Проблемка", 1);
+      Message("В файл данные не похожие на параметры мониторирования.", "Проблемка", MsgIcon::Warning);
       [[fallthrough]];
     case MonSetLoad::Missing:
       m_params.hours = 48;
@@ -122,9 +122,8 @@ NewStudyWizard::NewStudyWizard(NewStudyContext context, QWidget* parent)
 
 NewStudyWizard::~NewStudyWizard() = default;
 
-void NewStudyWizard::Message(const std::string& text, const char* caption, int icon) {
-  if (m_ctx.prompt)
-    m_ctx.prompt->MessageBox(text, caption, MsgButtons::Ok, icon == 1 ? MsgIcon::Warning : MsgIcon::Error);
+void NewStudyWizard::Message(const std::string& text, const char* caption, MsgIcon icon) {
+  if (m_ctx.prompt) m_ctx.prompt->MessageBox(text, caption, MsgButtons::Ok, icon);
 }
 
 void NewStudyWizard::BuildDevicePage() {
@@ -148,7 +147,7 @@ void NewStudyWizard::BuildPatientPage() {
     m_pName->setText(Q(r.name));
     const std::string error = NewStudyController::CheckPatient(r, m_controller->Info().infoRead);
     if (!error.empty()) {
-      Message(error, "Проблема", 0);
+      Message(error, "Проблема", MsgIcon::Error);
       m_pName->setFocus();
       return false;
     }
@@ -195,8 +194,8 @@ void NewStudyWizard::BuildPatientPage() {
   m_pSex->addItems({Tr("женский"), Tr("мужской")});
   m_pBirth = new QDateEdit(QDate(1962, 4, 15));
   m_pBirth->setDisplayFormat("dd.MM.yyyy");
-  m_pHeight = Spin(60, 250, "1091");
-  m_pWeight = Spin(25, 250, "1092");
+  m_pHeight = Spin("1091");
+  m_pWeight = Spin("1092");
   row(0, "Фамилия И.О.", "1012", m_pName, "1135");
   row(1, "Пол", "1021", m_pSex, "1033");
   row(2, "Дата рождения", "1020", m_pBirth, "1034");
@@ -219,24 +218,24 @@ void NewStudyWizard::BuildParamsPage() {
   m_pParamsPage->setTitle(Tr("Шаг 3. Новое исследование (VOLA). Параметры мониторирования"));
   auto* v = new QVBoxLayout(m_pParamsPage);
   auto* f = new QFormLayout;
-  f->addRow(Tr("Пауза между измерениями днём (мин.)"), m_pDayPause = Spin(3, 180, "1037"));
-  f->addRow(Tr("Пауза между измерениями ночью (мин.)"), m_pNightPause = Spin(3, 180, "1039"));
+  f->addRow(Tr("Пауза между измерениями днём (мин.)"), m_pDayPause = Spin("1037"));
+  f->addRow(Tr("Пауза между измерениями ночью (мин.)"), m_pNightPause = Spin("1039"));
   auto* sleep = new QHBoxLayout;
-  sleep->addWidget(m_pSleepH = Spin(0, 23, "1040"));
-  sleep->addWidget(m_pSleepM = Spin(0, 59, "1041"));
+  sleep->addWidget(m_pSleepH = Spin("1040"));
+  sleep->addWidget(m_pSleepM = Spin("1041"));
   f->addRow(Tr("Начало ночи (ч:мин)"), sleep);
   auto* wake = new QHBoxLayout;
-  wake->addWidget(m_pWakeH = Spin(0, 23, "1042"));
-  wake->addWidget(m_pWakeM = Spin(0, 59, "1044"));
+  wake->addWidget(m_pWakeH = Spin("1042"));
+  wake->addWidget(m_pWakeM = Spin("1044"));
   f->addRow(Tr("Конец ночи (ч:мин)"), wake);
   f->addRow(m_pSignal = new QCheckBox(Tr("Сигнал перед измерением днём")));
   m_pSignal->setObjectName("1038");
-  f->addRow(Tr("Время мониторирования (ч.)"), m_pHours = Spin(1, 49, "1036"));
+  f->addRow(Tr("Время мониторирования (ч.)"), m_pHours = Spin("1036"));
   m_pHours->setEnabled(false);
   f->addRow(m_pAge = new QLabel);
   m_pAge->setObjectName("2188");
   auto* cuff = new QHBoxLayout;
-  cuff->addWidget(m_pCuff = Spin(100, 300, "2351"));
+  cuff->addWidget(m_pCuff = Spin("2351"));
   cuff->addWidget(m_pEditCuff = new QCheckBox(Tr("Редактировать")));
   m_pEditCuff->setObjectName("2328");
   f->addRow(Tr("Максимальное давление в манжете (мм рт. ст.)"), cuff);
@@ -287,7 +286,7 @@ void NewStudyWizard::BuildStartPage() {
   auto* h = new QHBoxLayout;
   h->addWidget(m_pStartHoursLabel = new QLabel(Tr("Время мониторирования (ч.)")));
   m_pStartHoursLabel->setObjectName("1054");
-  h->addWidget(m_pStartHours = Spin(1, 72, "1036"));
+  h->addWidget(m_pStartHours = Spin("1036"));
   h->addStretch();
   m_pStartHours->setValue(48);
   v->addLayout(h);
@@ -422,7 +421,7 @@ bool NewStudyWizard::TakeParams(bool quiet) {
   m.maxCuff = m_pCuff->value();
   const std::string error = m.Check();
   if (!error.empty()) {
-    if (!quiet) Message(error, "Проблема", 0);
+    if (!quiet) Message(error, "Проблема", MsgIcon::Error);
     return false;
   }
   m_params = m;
@@ -441,7 +440,7 @@ void NewStudyWizard::OnReadParams() {
     m_block = *block;
     m_params.FromBlock(m_block);
   } else {
-    Message("Ошибка чтения, нет ответа \n", "Проблема", 0);
+    Message("Ошибка чтения, нет ответа \n", "Проблема", MsgIcon::Error);
   }
   ShowParams();
   m_controller->countdown.Set(174);
@@ -452,7 +451,7 @@ bool NewStudyWizard::LoadParamsFile(const fs::path& path) {
   const MonSetLoad r = LoadMonSet(path, block);
   if (r == MonSetLoad::Missing) return false;
   if (r == MonSetLoad::Bad) {
-    Message("В файл данные не похожие на параметры мониторирования.", "Проблемка", 1);
+    Message("В файл данные не похожие на параметры мониторирования.", "Проблемка", MsgIcon::Warning);
     return false;
   }
   m_block = block;
@@ -464,7 +463,7 @@ bool NewStudyWizard::LoadParamsFile(const fs::path& path) {
 bool NewStudyWizard::SaveParamsFile(const fs::path& path) {
   if (!TakeParams(false)) return false;
   if (SaveMonSet(path, m_block)) return true;
-  Message("Файл параметров не записан: " + path.string(), "Проблема", 0);
+  Message("Файл параметров не записан: " + path.string(), "Проблема", MsgIcon::Error);
   return false;
 }
 
@@ -476,7 +475,7 @@ void NewStudyWizard::OnStartMonitoring() {
   const int hours = m_pAutoOff->isChecked() ? m_pStartHours->value() : 48;
   if (hours < 1 || hours > 72) {
     QApplication::restoreOverrideCursor();
-    Message("Введите целое число от 1 до 72.", "Проблема", 0);
+    Message("Введите целое число от 1 до 72.", "Проблема", MsgIcon::Error);
     return;
   }
   const StartOutcome r =
@@ -510,6 +509,6 @@ void NewStudyWizard::done(int result) {
   // The parameters of this study are the next one's defaults.
   if (m_bParamsShown && TakeParams(true))
     if (!SaveMonSet(m_ctx.programFolder / kMonParamLastUse, m_block))
-      Message("Файл параметров не записан: " + (m_ctx.programFolder / kMonParamLastUse).string(), "Проблема", 0);
+      Message("Файл параметров не записан: " + (m_ctx.programFolder / kMonParamLastUse).string(), "Проблема", MsgIcon::Error);
   QWizard::done(result);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "workstation/core/user_prompt.h"
 #include "workstation/recorder/new_study.h"
 
 class CBtDeviceList;
@@ -79,7 +80,7 @@ class NewStudyWizard : public QWizard {
   void ShowInfo();
   void ShowParams();
   bool TakeParams(bool quiet);
-  void Message(const std::string& text, const char* caption, int icon);
+  void Message(const std::string& text, const char* caption, MsgIcon icon);
 
   NewStudyContext m_ctx;
   std::unique_ptr<NewStudyController> m_controller;

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
+
 
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -145,6 +147,38 @@ TEST(NewStudyWizard, AMonitoringRecorderKeepsThePatientDisabled) {
   w.Controller().countdown.Set(1);
   w.CountdownTick();
   EXPECT_FALSE(Child<QLabel>(page, "1011")->isVisibleTo(page));
+}
+
+TEST(NewStudyWizard, ParametersFromTheRecorderAndFromFiles) {
+  Sandbox box;
+  SimRecorderApp sim(box);
+  sim.Recorder().state.params.b[1] = 45;  // the day pause the recorder holds
+  NewStudyContext ctx;
+  ctx.link = sim.Frame().Link().antenna.get();
+  ctx.devices = &sim.Frame().m_devices;
+  ctx.programFolder = box.Path();
+  ctx.prompt = &sim.Frame().Prompt();
+  NewStudyWizard w(std::move(ctx));
+  QWidget* page = w.page(NewStudyWizard::kBpParams);
+  w.OnReadParams();
+  EXPECT_EQ(Child<QSpinBox>(page, "1037")->value(), 45);
+  EXPECT_EQ(w.Controller().countdown.Seconds(), 174);
+
+  const fs::path file = box.Path() / "MyParam_1.vq1";
+  Child<QSpinBox>(page, "1039")->setValue(90);
+  ASSERT_TRUE(w.SaveParamsFile(file));
+  Child<QSpinBox>(page, "1039")->setValue(10);
+  ASSERT_TRUE(w.LoadParamsFile(file));
+  EXPECT_EQ(Child<QSpinBox>(page, "1039")->value(), 90);
+  // A day pause out of 3..180 is refused with its message, and no file is made.
+  Child<QSpinBox>(page, "1037")->setValue(2);
+  EXPECT_FALSE(w.SaveParamsFile(box.Path() / "other.vq1"));
+  EXPECT_FALSE(fs::exists(box.Path() / "other.vq1"));
+  ASSERT_FALSE(sim.Asked().empty());
+  EXPECT_NE(sim.Asked().back().find("от 3 до 180"), std::string::npos);
+  std::ofstream(box.Path() / "bad.vq1") << "MonSet";
+  EXPECT_FALSE(w.LoadParamsFile(box.Path() / "bad.vq1"));
+  EXPECT_EQ(sim.Asked().back(), "В файл данные не похожие на параметры мониторирования.");
 }
 
 }  // namespace
