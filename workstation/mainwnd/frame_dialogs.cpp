@@ -41,6 +41,7 @@
 #include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_list.h"
 
 namespace fs = std::filesystem;
 namespace gui = platform::gui;
@@ -249,6 +250,13 @@ void FrameDialogs::Install() {
     if (doc.HasRecord()) ForwardToView(m_frame.m_shared.zebra2, 33925);
   });
   f.OnUpdateId(33925, needRecord);
+  // The sheet at the height the add-sheet dialog gives (the frame keeps
+  // the last choice; the sheet view holds it through SetSheetChoice).
+  f.OnCommandId(32795, [&f, &doc] {
+    if (doc.HasRecord())
+      if (auto* list = dynamic_cast<CViewList*>(f.m_shared.list)) list->OnCommand(ID_SHEET_TO_REPORT);
+  });
+  f.OnUpdateId(32795, needRecord);
   // The report builder's operations run in the report view.
   // The interval statistics: the interval dialog, then the report's part
   // (33953 comes here when no HRV graph is the active view).
@@ -261,7 +269,7 @@ void FrameDialogs::Install() {
     });
     f.OnUpdateId(id, needRecord);
   }
-  for (int id : {32794, 32795, 32796, 33971, 33974, 33981, 33985, 33997, 33933, 33959}) {
+  for (int id : {32794, 32796, 33971, 33974, 33981, 33997, 33933, 33959}) {
     f.OnCommandId(id, [&f, id, &doc] {
       if (!doc.HasRecord() && id != 33997) return;
       if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(id);
@@ -284,8 +292,9 @@ void FrameDialogs::Install() {
     ui.Enable(doc.HasRecord());
     ui.SetCheck(f.m_fRatio[7][0] != 1.0f);
   });
-  // The BP toolbar's step and recalculation commands belong to the BP view.
-  for (int id : {33976, 33977, 33979}) {
+  // The BP toolbar's step and recalculation commands, the by-time mode and
+  // the measurement table for the report belong to the BP view.
+  for (int id : {33976, 33977, 33978, 33979, 33980, 33985}) {
     f.OnCommandId(id, [&f, id] {
       if (auto* bp = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneBPGraphLeft))) bp->OnCommand(id);
     });
