@@ -82,13 +82,11 @@ void DrawStTrends(DrawContext& dc, const CQuorvelDoc& doc, const StTrendLayout& 
     const int panelX = l.plotW + l.panelW / 2 + 2;
     if (row == 0) {
       const int limits[2] = {doc.theRROpt.brady.nOn, doc.theRROpt.tachy.nOn};
+      const auto limitY = [H](int k, int limit) { return H - MulDiv(limit - 20, k == 0 ? H - 1 : H, 160); };
       for (int k = 0; k < 2; ++k) {
-        const int y = H - MulDiv(limits[k] - 20, k == 0 ? H - 1 : H, 160);
         dc.SelectPen(kLimit);
-        dc.MoveTo(0, y);
-        dc.LineTo(l.plotW, y);
-        dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
-        dc.TextOut(l.plotW - 2, y + 6 + 8, std::to_string(limits[k]));
+        dc.MoveTo(0, limitY(k, limits[k]));
+        dc.LineTo(l.plotW, limitY(k, limits[k]));
       }
       const std::int32_t hi = doc.m_rateSummary.nFastestRate[kRateAll], lo = doc.m_rateSummary.nSlowestRate[kRateAll];
       dc.SelectFont(Label8());
@@ -114,6 +112,10 @@ void DrawStTrends(DrawContext& dc, const CQuorvelDoc& doc, const StTrendLayout& 
         dc.SelectPen(kCurve);
         Series(dc, trend->m_nRRMean.data(), bins, at);
       }
+      // The limits' values over the curves, so that a busy trend keeps them
+      // readable.
+      dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+      for (int k = 0; k < 2; ++k) dc.TextOut(l.plotW - 2, limitY(k, limits[k]) + 6 + 8, std::to_string(limits[k]));
     } else if (trend) {
       const int lead = row - 1;
       const int S = StScale(trend->m_nSTMax[lead], trend->m_nSTMin[lead]);
