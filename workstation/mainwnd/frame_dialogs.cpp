@@ -37,7 +37,10 @@
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/views/dlg_split_template.h"
+#include "workstation/views/template_commands.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_zebra.h"
 
 namespace fs = std::filesystem;
 namespace gui = platform::gui;
@@ -218,10 +221,26 @@ void FrameDialogs::Install() {
       if (auto* strip = dynamic_cast<CViewLenta*>(f.m_shared.lenta)) strip->OnCommand(32793);
   });
   f.OnUpdateId(32793, needRecord);
-  f.OnCommandId(33925, [this, &doc] {
-    if (doc.HasRecord()) ForwardToView(m_frame.m_shared.zebra2, 33925);
+  f.OnCommandId(33925, [&f, &doc] {
+    if (doc.HasRecord())
+      if (auto* zebra = dynamic_cast<CViewZebra2*>(f.m_shared.zebra2)) zebra->OnCommand(ID_ADD_CLASSIFIER_TO_REPORT);
   });
   f.OnUpdateId(33925, needRecord);
+
+  // The template tab: class, delete and split commands over what the
+  // template views have selected; the strip's "find the template" shows
+  // the tab before it selects there.
+  for (int id : {ID_SHAB_UNCLASSIFIED, ID_SHAB_NORMAL, ID_SHAB_BLOCKED, ID_SHAB_SUPRA, ID_SHAB_VENTRICULAR,
+                 ID_SHAB_FUSION, ID_SHAB_ARTEFACT, ID_SHAB_DELETE, ID_SHAB_SPLIT}) {
+    f.OnCommandId(id, [&f, &doc, id] {
+      if (!f.CalculationRunning()) RunTemplateCommand(doc, id, &f);
+    });
+    f.OnUpdateId(id, needRecord);
+  }
+  f.OnCommandId(ID_FIND_QRS_TEMPLATE, [&f] {
+    if (f.m_bStripFull) f.m_router.Execute(ID_STRIP_FULL);
+    f.ActivateTab(kTabQrsTypes);
+  });
   // The report builder's operations run in the report view.
   // The interval statistics: the interval dialog, then the report's part
   // (33953 comes here when no HRV graph is the active view).

@@ -2,6 +2,7 @@
 #include "workstation/views/view_list.h"
 #include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_registry.h"
+#include "workstation/views/view_shab.h"
 #include "workstation/views/view_time.h"
 #include "workstation/views/view_zebra.h"
 #include "workstation/views/view_zebra_hrv.h"
@@ -34,6 +35,16 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewZebraH", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewZebraH(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewShabList", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewShabList(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewShabShow", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewShabShow(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });
