@@ -150,6 +150,8 @@ void CMainFrame::OnRaschetMessage(std::int64_t wParam, std::uint64_t generation)
   m_pThreadRaschet->Join();  // it has reached the end and only leaves now
   MergeRaschetResults();
   RebuildClassifierZebra();
+  // The templates are complete: the template views start from the first.
+  SendToView(m_shared.shabList, UWM_SHAB_SELECT, 0, 10);
   update();
   for (int tab = kTabQrsTypes; tab <= kTabHRV; ++tab) EnableTab(tab, true);
   EnableTab(kTabBP, HasBloodPressureData(*m_pDoc));

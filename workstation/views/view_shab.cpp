@@ -228,14 +228,16 @@ void CViewShabBase::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
   if (ctrl) m_grid.m_bSelectOn = !m_grid.IsSelected(m_grid.CellFromPoint(p.x(), p.y()));
-  OnCellMouse(ctrl ? kShabMouseControl : 0, p.x(), p.y());
+  // A drag begun with Ctrl selects (or clears) every cell it passes.
+  m_nDragFlags = ctrl ? kShabMouseControl : 0;
+  OnCellMouse(m_nDragFlags, p.x(), p.y());
   m_bCaptured = true;
 }
 
 void CViewShabBase::mouseMoveEvent(QMouseEvent* event) {
   if (!m_bCaptured) return;
   const QPoint p = event->position().toPoint();
-  OnCellMouse((event->modifiers() & Qt::ControlModifier) ? kShabMouseControl : 0, p.x(), p.y());
+  OnCellMouse(m_nDragFlags, p.x(), p.y());
 }
 
 void CViewShabBase::mouseReleaseEvent(QMouseEvent* event) {
@@ -243,7 +245,7 @@ void CViewShabBase::mouseReleaseEvent(QMouseEvent* event) {
   m_bCaptured = false;
   const QPoint p = event->position().toPoint();
   UpdateStatus();
-  OnCellMouse((event->modifiers() & Qt::ControlModifier) ? kShabMouseControl : 0, p.x(), p.y());
+  OnCellMouse(m_nDragFlags, p.x(), p.y());
 }
 
 void CViewShabBase::paintEvent(QPaintEvent*) {
@@ -340,6 +342,7 @@ void CViewShabList::Reset() {
   m_grid.SetCellCount(m_pDoc ? m_pDoc->m_nShabShown : 0);
   m_grid.SelectAll(false);
   Relayout();
+  UpdateStatus();
 }
 
 void CViewShabList::OnShabSelect(int n, int code) {
@@ -371,6 +374,9 @@ void CViewShabList::OnShabSelect(int n, int code) {
     case kShabRelayout:
       m_grid.SetCellCount(m_pDoc->m_nShabShown);
       Relayout();
+      // The complexes view follows when it shows no template yet.
+      if (show && show->ShownSlot() < 0 && m_grid.m_nCells > 0)
+        show->OnDocumentMessage(UWM_SHAB_SELECT, m_pDoc->m_nShabSel, 0);
       break;
     default:
       if (n != m_pDoc->m_nShabSel) SelectTemplate(n);
@@ -633,7 +639,7 @@ void CViewShabShow::mouseMoveEvent(QMouseEvent* event) {
   } else {
     StopAutoScroll();
   }
-  OnCellMouse((event->modifiers() & Qt::ControlModifier) ? kShabMouseControl : 0, p.x(), std::clamp(p.y(), 0, height() - 1));
+  OnCellMouse(m_nDragFlags, p.x(), std::clamp(p.y(), 0, height() - 1));
 }
 
 void CViewShabShow::mouseReleaseEvent(QMouseEvent* event) {

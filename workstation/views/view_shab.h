@@ -86,6 +86,7 @@ class CViewShabBase : public CViewBaseMM, public IDocumentView {
 
   CShabGrid m_grid;
   bool m_bCaptured = false;
+  int m_nDragFlags = 0;  // the modifier flags of the button press
   int m_nMouseCell = 0;
   std::string m_strStatus;
 
