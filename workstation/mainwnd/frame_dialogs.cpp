@@ -223,7 +223,7 @@ void FrameDialogs::Install() {
   f.OnUpdateId(32793, needRecord);
   f.OnCommandId(33925, [&f, &doc] {
     if (doc.HasRecord())
-      if (auto* zebra = dynamic_cast<CViewZebra2*>(f.m_shared.zebra2)) zebra->OnCommand(ID_ADD_CLASSIFIER_TO_REPORT);
+      if (auto* zebra = dynamic_cast<CViewZebra2*>(f.m_shared.zebra2)) zebra->OnCommand(ID_ZEBRA_TO_REPORT);
   });
   f.OnUpdateId(33925, needRecord);
 

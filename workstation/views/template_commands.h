@@ -21,7 +21,6 @@ inline constexpr int ID_SHAB_FUSION = 33919;
 inline constexpr int ID_SHAB_ARTEFACT = 33920;
 inline constexpr int ID_SHAB_DELETE = 33995;
 inline constexpr int ID_SHAB_SPLIT = 33982;  // "Разделить шаблоны"
-inline constexpr int ID_ADD_CLASSIFIER_TO_REPORT = 33925;
 
 // What the template views have selected.
 struct ShabSelection {

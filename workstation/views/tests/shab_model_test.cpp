@@ -179,38 +179,18 @@ TEST(ShabCellsTest, TemplateValuesAreTheAverageOfTheMembers) {
 
 // ---- on a calculated record ------------------------------------------------------
 
-AnalysedRecord& Calculated() {
-  static AnalysedRecord* record = [] {
-    AnalysedRecordOptions o;
-    o.synth.minutes = 6;
-    o.synth.seed = 11;
-    o.synth.eventsPerMinute = 5;
-    o.startTime = StartTime();
-    return new AnalysedRecord(o);
-  }();
-  return *record;
-}
-
 class ShabDocTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    doc = &Calculated().Doc();
-    beats = doc->m_listQRS;
+    doc = &TemplateRecord().Doc();
+    saved = std::make_unique<TemplateState>(*doc);
     savedSlots = doc->m_shab;
-    order = doc->m_nShabOrder;
-    shown = doc->m_nShabShown;
-    ASSERT_GT(shown, 2);
+    ASSERT_GT(doc->m_nShabShown, 2);
     source = doc->m_nShabOrder[0];
     ASSERT_GT(doc->m_shab[source].nCount, 100);
   }
-  void TearDown() override {
-    doc->m_listQRS = beats;
-    doc->m_shab = savedSlots;
-    doc->m_nShabOrder = order;
-    doc->m_nShabShown = shown;
-    doc->m_listMarks.clear();
-  }
+  void TearDown() override { saved->Restore(*doc); }
   std::set<std::size_t> MembersOf(int slot) const {
     std::set<std::size_t> m;
     for (std::size_t i = 0; i < doc->m_listQRS.size(); ++i)
@@ -219,10 +199,8 @@ class ShabDocTest : public ::testing::Test {
   }
 
   CQuorvelDoc* doc = nullptr;
-  CQrsList beats;
+  std::unique_ptr<TemplateState> saved;
   std::array<ShabTemplate, kShabSlots> savedSlots;
-  std::array<int, kShabSlots> order;
-  int shown = 0;
   int source = 0;
 };
 

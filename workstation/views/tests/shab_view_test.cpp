@@ -21,26 +21,12 @@ using platform::gui::ToQColor;
 
 namespace {
 
-AnalysedRecord& Calculated() {
-  static AnalysedRecord* record = [] {
-    AnalysedRecordOptions o;
-    o.synth.minutes = 6;
-    o.synth.seed = 11;
-    o.synth.eventsPerMinute = 5;
-    o.startTime = StartTime();
-    return new AnalysedRecord(o);
-  }();
-  return *record;
-}
-
 class ShabViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    doc = &Calculated().Doc();
-    beats = doc->m_listQRS;
-    savedSlots = doc->m_shab;
-    order = doc->m_nShabOrder;
+    doc = &TemplateRecord().Doc();
+    saved = std::make_unique<TemplateState>(*doc);
     shown = doc->m_nShabShown;
     doc->m_nShabSel = 0;
     ViewRegistry registry;
@@ -63,10 +49,7 @@ class ShabViewTest : public ::testing::Test {
     doc->RemoveView(&recorder);
     list.reset();
     show.reset();
-    doc->m_listQRS = beats;
-    doc->m_shab = savedSlots;
-    doc->m_nShabOrder = order;
-    doc->m_nShabShown = shown;
+    saved->Restore(*doc);
   }
   QPoint CellPoint(const CViewShabBase& v, int cell) const {
     const ShabCellPlace p = v.Grid().CellOrigin(cell);
@@ -75,9 +58,7 @@ class ShabViewTest : public ::testing::Test {
   int Population(int cell) const { return doc->m_shab[doc->m_nShabOrder[cell]].nCount; }
 
   CQuorvelDoc* doc = nullptr;
-  CQrsList beats;
-  std::array<ShabTemplate, kShabSlots> savedSlots;
-  std::array<int, kShabSlots> order;
+  std::unique_ptr<TemplateState> saved;
   int shown = 0;
   std::unique_ptr<CViewShabList> list;
   std::unique_ptr<CViewShabShow> show;

@@ -142,19 +142,6 @@ TEST_F(SheetTest, TraceColumnSpansTheSamplesOfItsFrames) {
   }
 }
 
-class RecordingReport : public QWidget, public IReportInsert {
- public:
-  void InsertPicture(const platform::gui::Picture& p, std::int64_t pos) override {
-    picture = p;
-    recordPos = pos;
-  }
-  void InsertText(const std::string&) override {}
-  void InsertRtf(const std::string&) override {}
-  void InsertPageBreak() override {}
-  platform::gui::Picture picture;
-  std::int64_t recordPos = -1;
-};
-
 TEST(SheetView, ReportSheetCarriesItsStartAndSize) {
   App();
   auto record = std::make_unique<AnalysedRecord>(Frames(1200000, SquareWave), StartTime());

@@ -53,6 +53,31 @@ MarkRecord Mark(int type, std::int32_t start, std::int32_t dur) {
   return m;
 }
 
+AnalysedRecord& TemplateRecord() {
+  static AnalysedRecord* record = [] {
+    AnalysedRecordOptions o;
+    o.synth.minutes = 6;
+    o.synth.seed = 11;
+    o.synth.eventsPerMinute = 5;
+    o.startTime = StartTime();
+    return new AnalysedRecord(o);
+  }();
+  return *record;
+}
+
+TemplateState::TemplateState(const CQuorvelDoc& doc)
+    : beats(doc.m_listQRS), templates(doc.m_shab), order(doc.m_nShabOrder), shown(doc.m_nShabShown),
+      marks(doc.m_listMarks) {}
+
+void TemplateState::Restore(CQuorvelDoc& doc) const {
+  doc.m_listQRS = beats;
+  doc.m_shab = templates;
+  doc.m_nShabOrder = order;
+  doc.m_nShabShown = shown;
+  doc.m_listMarks = marks;
+  doc.InvalidatePositionIndex();
+}
+
 }  // namespace viewtest
 
 // Leaks inside fontconfig (its pattern cache lives until the process ends)
