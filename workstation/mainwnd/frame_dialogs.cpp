@@ -338,7 +338,11 @@ void FrameDialogs::Install() {
     auto* holder = dynamic_cast<IPaletteHolder*>(m_frame.m_shared.zebraH);
     PaletteTable table = holder ? holder->Palettes() : DefaultPaletteTable();
     CDlgColorSet dlg(table, [this](const PaletteTable& t) {
-      if (auto* h = dynamic_cast<IPaletteHolder*>(m_frame.m_shared.zebraH)) h->SetPalettes(t);
+      platform::WindowMessage m;
+      m.code = UWM_PALETTE;
+      m.lParam = 1;
+      m.payload = t;
+      m_frame.Send(std::move(m));
     }, &m_frame);
     dlg.exec();
   });

@@ -15,6 +15,7 @@
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/views/colour_scale.h"
 #include "workstation/analysis/hrv_results.h"
 #include "workstation/mainwnd/hosted_views.h"
 
@@ -63,6 +64,12 @@ std::int64_t CMainFrame::OnMessage(const platform::WindowMessage& m) {
       return OnWorkerNotify(m.wParam, m.lParam, m);
     case UWM_TAB_CHANGE:
       return OnTabChanged(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
+    case UWM_PALETTE:
+      // A new colour table (an owned copy in the payload) for the HRV
+      // zebra, which rebuilds and hands its parts to the graphs' pane.
+      if (const auto* table = std::any_cast<PaletteTable>(&m.payload))
+        if (auto* holder = dynamic_cast<IPaletteHolder*>(m_shared.zebraH)) holder->SetPalettes(*table);
+      return 0;
     default:
       return 0;
   }

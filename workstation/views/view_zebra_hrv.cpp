@@ -93,7 +93,11 @@ void CViewZebraH::OnSize(int cx, int cy) {
 void CViewZebraH::SetPalettes(const PaletteTable& table) {
   m_model.m_palettes = table;
   RebuildBitmaps();
+  // The graphs' pane takes the spectrogram's palette (while it is open)
+  // and the scale of the heart-rate band.
   if (m_model.PeriodogramOpen()) SendHrvData(reinterpret_cast<std::int64_t>(&m_model.m_palettes[5]), 1);
+  SendHrvData(m_model.m_palettes[1].nFullScale, 3);
+  SendHrvData(reinterpret_cast<std::int64_t>(&m_model.m_palettes[1]), 4);
 }
 
 void CViewZebraH::RebuildBitmaps() {
