@@ -375,8 +375,7 @@ void CViewShabList::OnShabSelect(int n, int code) {
       m_grid.SetCellCount(m_pDoc->m_nShabShown);
       Relayout();
       // The complexes view follows when it shows no template yet.
-      if (show && show->ShownSlot() < 0 && m_grid.m_nCells > 0)
-        show->OnDocumentMessage(UWM_SHAB_SELECT, m_pDoc->m_nShabSel, 0);
+      if (show && show->ShownSlot() < 0 && m_grid.m_nCells > 0) show->Refresh(m_pDoc->m_nShabSel);
       break;
     default:
       if (n != m_pDoc->m_nShabSel) SelectTemplate(n);
@@ -410,7 +409,8 @@ std::int64_t CViewShabList::OnDocumentMessage(std::uint32_t code, std::int64_t w
       m_pDoc->m_nShabSel = sel;
       m_grid.m_nCurCell = sel;
       Relayout();
-      if (CViewShabShow* show = ShowView()) show->OnDocumentMessage(UWM_SHAB_SELECT, sel, 0);
+      // The complexes view follows without moving the record position.
+      if (CViewShabShow* show = ShowView()) show->Refresh(sel);
       UpdateStatus();
       return 0;
     }
@@ -498,7 +498,7 @@ void CViewShabShow::Recount() {
   m_grid.m_nCurCell = std::clamp(m_grid.m_nCurCell, 0, std::max(m_grid.m_nCells - 1, 0));
 }
 
-void CViewShabShow::ShowTemplate(int listCell, bool selectAll) {
+void CViewShabShow::ShowTemplate(int listCell, bool selectAll, bool click) {
   m_nSlot = -1;
   if (m_pDoc && listCell >= 0 && listCell < kShabSlots && listCell < m_pDoc->m_nShabShown) {
     const int slot = m_pDoc->m_nShabOrder[static_cast<std::size_t>(listCell)];
@@ -512,11 +512,27 @@ void CViewShabShow::ShowTemplate(int listCell, bool selectAll) {
   ScrollTo(0);
   m_grid.SetScroll(0);
   Relayout();
-  if (!m_members.empty()) {
+  if (click && !m_members.empty()) {
     const ShabCellPlace at = m_grid.CellOrigin(0);
     OnCellMouse(0, at.x, at.y);
   }
   update();
+}
+
+void CViewShabShow::Refresh(int listCell) {
+  const int slot = m_pDoc && listCell >= 0 && listCell < kShabSlots && listCell < m_pDoc->m_nShabShown
+                       ? m_pDoc->m_nShabOrder[static_cast<std::size_t>(listCell)]
+                       : -1;
+  if (slot != m_nSlot) {
+    ShowTemplate(listCell, false, false);
+    return;
+  }
+  // The same template: its members again (their indices moved with the
+  // list), the current one kept where it can be, nothing selected.
+  Recount();
+  m_grid.SelectAll(false);
+  Relayout();
+  UpdateStatus();
 }
 
 std::int64_t CViewShabShow::OnDocumentMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) {
@@ -536,17 +552,13 @@ std::int64_t CViewShabShow::OnDocumentMessage(std::uint32_t code, std::int64_t w
         Relayout();
         UpdateStatus();
       } else {
-        ShowTemplate(n, lParam == kShabShowAll);
+        ShowTemplate(n, lParam == kShabShowAll, true);
       }
       return 0;
     }
     case UWM_BEATS_EDITED:
       // Indices of the members moved with the list.
-      if (lParam == kBeatsRemoved) {
-        Recount();
-        Relayout();
-        UpdateStatus();
-      }
+      if (lParam == kBeatsRemoved) Refresh(m_pDoc->m_nShabSel);
       return 0;
     case UWM_BEATS_ADDED:
       if (lParam == kBeatsEmptied) {
@@ -557,7 +569,7 @@ std::int64_t CViewShabShow::OnDocumentMessage(std::uint32_t code, std::int64_t w
       }
       return 0;
     case UWM_POSITION:
-      if (lParam == kPositionAfterOpen) ShowTemplate(m_pDoc->m_nShabSel, false);
+      if (lParam == kPositionAfterOpen) ShowTemplate(m_pDoc->m_nShabSel, false, false);
       return 0;
     default:
       return CViewShabBase::OnDocumentMessage(code, wParam, lParam);

@@ -141,6 +141,10 @@ class CViewShabShow : public CViewShabBase {
   // Beat-list indices of the selected complexes.
   std::vector<std::size_t> SelectedBeats() const;
   const std::vector<std::size_t>& Members() const { return m_members; }
+  // After an edit of the beats or templates: the template of list cell
+  // `listCell` again, its selection cleared, the record position left
+  // where it is.
+  void Refresh(int listCell);
 
  protected:
   bool DrawCell(platform::gui::DrawContext& dc, int cell) override;
@@ -150,7 +154,8 @@ class CViewShabShow : public CViewShabBase {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void ShowTemplate(int listCell, bool selectAll);
+  // `click`: the first member is clicked (the record goes there).
+  void ShowTemplate(int listCell, bool selectAll, bool click);
   void Recount();
   void StopAutoScroll();
 

@@ -216,4 +216,30 @@ TEST_F(ShabViewTest, FindTheTemplateOfABeatSelectsItInBothViews) {
   EXPECT_EQ(tabs, 1);
 }
 
+// An edit of the beats elsewhere (the strip, a command) leaves the record
+// position alone; the complexes view lists the members as they now are.
+TEST_F(ShabViewTest, EditsRecountTheMembersWithoutMovingThePosition) {
+  QTest::mouseClick(list.get(), Qt::LeftButton, {}, CellPoint(*list, 0));
+  show->setFocus();
+  QTest::keyClick(show.get(), Qt::Key_Insert);
+  ASSERT_EQ(show->Grid().SelectedCount(), 1);
+  const int slot = show->ShownSlot();
+  const std::size_t members = show->Members().size();
+  doc->m_nCurPos = 33333;
+  // Two members of the shown template deleted, one beat of another
+  // template re-classed.
+  doc->DeleteQrsList({show->Members()[5], show->Members()[6]});
+  std::size_t other = 0;
+  while (doc->m_listQRS[other].nShab == slot) ++other;
+  ASSERT_TRUE(doc->ReclassQrs(other, BeatClass::Ventricular));
+  EXPECT_EQ(doc->m_nCurPos, 33333);
+  EXPECT_EQ(show->ShownSlot(), doc->m_nShabOrder[doc->m_nShabSel]);
+  if (show->ShownSlot() == slot) {
+    EXPECT_EQ(show->Members().size(), members - 2);
+  }
+  for (std::size_t i : show->Members()) EXPECT_EQ(doc->m_listQRS[i].nShab, show->ShownSlot());
+  EXPECT_EQ(show->Grid().SelectedCount(), 0);
+  EXPECT_EQ(show->Grid().m_nCells, static_cast<int>(show->Members().size()));
+}
+
 }  // namespace
