@@ -223,6 +223,11 @@ void CViewShabBase::focusInEvent(QFocusEvent* event) {
   ToPane(UWM_CHILD_NOTIFY, 1, 1);
 }
 
+void CViewShabBase::focusOutEvent(QFocusEvent* event) {
+  CViewBaseMM::focusOutEvent(event);
+  ToPane(UWM_CHILD_NOTIFY, 1, 0);
+}
+
 void CViewShabBase::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || m_grid.m_nCells <= 0) return;
   const QPoint p = event->position().toPoint();

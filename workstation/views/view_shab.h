@@ -71,6 +71,9 @@ class CViewShabBase : public CViewBaseMM, public IDocumentView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // Tab belongs to the grid (it moves to the other template view).
+  bool focusNextPrevChild(bool) override { return false; }
   void OnScrolled() override;
 
   void DrawGrid(platform::gui::DrawContext& dc);

@@ -92,16 +92,23 @@ bool CViewZebra2::AddToReport() {
         dc.TextOut(x - 35, y + 6, doc.FormatPosTime(pos, false).substr(0, 5));
       }
     } else {
-      dc.SelectFont(Arial(34));
-      std::string name = type.strLong.empty() ? type.strShort : type.strLong;
+      std::string name = type.strLong.empty() || type.strLong == "..." ? type.strShort : type.strLong;
       if (t == MarkType::HeartRate) name += ", 1/мин";
       if (t >= MarkType::StLead1 && t <= MarkType::StLead3) name += ",";
       const int indent = type.nParent != 0 ? 24 : 4;
+      // A long name in a smaller font, clipped at the column at worst.
+      int fontH = 34;
+      for (; fontH > 24; fontH -= 2) {
+        dc.SelectFont(Arial(fontH));
+        if (indent + 4 + dc.GetTextExtent(name).cx <= kNamesRight - 4) break;
+      }
+      dc.SelectFont(Arial(fontH));
       dc.SaveDC();
       dc.IntersectClipRect(0, y, kNamesRight - 2, y + rowH);
       dc.TextOut(indent + 4, y + 2, name);
       if (t >= MarkType::StLead1 && t <= MarkType::StLead3) dc.TextOut(indent + 4, y + 40, " мкВ");
       dc.RestoreDC(-1);
+      dc.SelectFont(Arial(34));
       dc.TextOut(kValuesLeft + 4, y + 2, ValueText(t));
       if (graph && m_nDrawW > 0) {
         // The graph as the screen draws it, stretched over the row.

@@ -96,6 +96,21 @@ TEST_F(ShabViewTest, ClickingATemplateShowsItsMembersAndAComplexMovesThePosition
   EXPECT_EQ(show->CurrentCell(), 0);
 }
 
+TEST_F(ShabViewTest, TabMovesBetweenTheTwoViews) {
+  QWidget window;
+  list->setParent(&window);
+  show->setParent(&window);
+  window.show();
+  list->setFocus();
+  QCoreApplication::processEvents();
+  QTest::keyClick(list.get(), Qt::Key_Tab);
+  EXPECT_EQ(window.focusWidget(), show.get());
+  QTest::keyClick(show.get(), Qt::Key_Tab);
+  EXPECT_EQ(window.focusWidget(), list.get());
+  list->setParent(nullptr);
+  show->setParent(nullptr);
+}
+
 TEST_F(ShabViewTest, CtrlDragSelectsTemplatesByTheFirstCellsState) {
   QTest::mousePress(list.get(), Qt::LeftButton, Qt::ControlModifier, CellPoint(*list, 0));
   QTest::mouseMove(list.get(), CellPoint(*list, 1));

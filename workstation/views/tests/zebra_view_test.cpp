@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cstdlib>
+
 #include "platform/arith.h"
 #include "view_test_support.h"
 #include "workstation/core/doc_messages.h"
@@ -174,6 +176,7 @@ TEST_F(ZebraViewTest, ReportPictureHasARowPerTypeWithItsMarks) {
   EXPECT_EQ(report.picture.LogicalSize().cy, units * unitH + 1);
   EXPECT_LE(report.picture.LogicalSize().cy, 2551);
   const QImage image = report.picture.ToImage(QSize(1801, units * unitH + 1));
+  if (const char* file = std::getenv("VELMORA_SCREENSHOT")) image.save(file);
   auto inkIn = [&](int x0, int x1, int y0, int y1) {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x)
