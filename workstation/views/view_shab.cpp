@@ -94,6 +94,8 @@ void CViewShabBase::Relayout() {
   m_grid.m_nCellH = std::max(1, m_nCellH);
   const int total = m_grid.Relayout(ClientWidth(), height());
   SetScrollSizes(total);
+  // Positions count rows: a line is a row, a page the rows shown.
+  SetScrollSteps(m_grid.m_nRowUnit, m_grid.m_nRows * m_grid.m_nRowUnit);
   m_grid.Relayout(ClientWidth(), height());
   m_grid.SetScroll(m_nScrollY);
   m_bInLayout = false;

@@ -23,7 +23,6 @@ using platform::MulDiv;
 
 namespace {
 
-constexpr int kLabelW = CZebraModel::kLabelW;
 constexpr COLORREF kCursorPen = RGB(255, 0, 0);
 constexpr COLORREF kGraphPen = RGB(0, 0, 160);
 constexpr COLORREF kNormPen = RGB(255, 196, 196);

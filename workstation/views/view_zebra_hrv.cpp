@@ -25,7 +25,6 @@ using platform::MulDiv;
 
 namespace {
 
-constexpr int kLabelW = CHrvZebraModel::kLabelW;
 // To the HRV graph pane: the scales its pictures use (the frame's
 // UWM_HRV_DATA).
 constexpr std::uint32_t kHrvDataMessage = platform::WM_USER + 25;
