@@ -40,6 +40,7 @@
 #include "workstation/views/dlg_split_template.h"
 #include "workstation/views/template_commands.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_list.h"
 #include "workstation/views/view_zebra.h"
 
 namespace fs = std::filesystem;
@@ -241,6 +242,13 @@ void FrameDialogs::Install() {
     if (f.m_bStripFull) f.m_router.Execute(ID_STRIP_FULL);
     f.ActivateTab(kTabQrsTypes);
   });
+  // The sheet at the height the add-sheet dialog gives (the frame keeps
+  // the last choice; the sheet view holds it through SetSheetChoice).
+  f.OnCommandId(32795, [&f, &doc] {
+    if (doc.HasRecord())
+      if (auto* list = dynamic_cast<CViewList*>(f.m_shared.list)) list->OnCommand(ID_SHEET_TO_REPORT);
+  });
+  f.OnUpdateId(32795, needRecord);
   // The report builder's operations run in the report view.
   // The interval statistics: the interval dialog, then the report's part
   // (33953 comes here when no HRV graph is the active view).
@@ -253,7 +261,7 @@ void FrameDialogs::Install() {
     });
     f.OnUpdateId(id, needRecord);
   }
-  for (int id : {32794, 32795, 32796, 33971, 33974, 33981, 33985, 33997, 33933, 33959}) {
+  for (int id : {32794, 32796, 33971, 33974, 33981, 33985, 33997, 33933, 33959}) {
     f.OnCommandId(id, [&f, id, &doc] {
       if (!doc.HasRecord() && id != 33997) return;
       if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(id);

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "platform/gui/picture.h"
+#include "workstation/views/dlg_fragment_format.h"
 #include "workstation/views/dlg_qrs_type.h"
 #include "workstation/views/report_insert.h"
 
@@ -205,7 +206,7 @@ void CViewLenta::OnCommand(int commandId) {
       BuildStrip();
     }
   } else if (commandId == ID_ADD_FRAGMENT) {
-    AddFragmentToReport(m_frag);
+    OnAddFragmentToReport();
   } else if (commandId == ID_FIND_QRS_TEMPLATE && m_pDoc && m_pDoc->HasRecord()) {
     SelectTemplateOfSample(*m_pDoc, m_strip.m_nMenuPos, [this] { m_host->SendFrameCommand(ID_FIND_QRS_TEMPLATE); });
   } else if (commandId == ID_MARK_ARTEFACT && m_pDoc) {
@@ -263,6 +264,27 @@ void CViewLenta::contextMenuEvent(QContextMenuEvent* event) {
     a->setChecked(e.checked);
   }
   if (QAction* chosen = menu.exec(event->globalPos())) OnCommand(chosen->data().toInt());
+}
+
+void CViewLenta::OnAddFragmentToReport() {
+  if (!m_pDoc || !m_pDoc->HasRecord()) return;
+  // The report's phrase tree is not offered here yet: the dialog's tree
+  // starts empty.
+  CDlgFragmentFormat dlg(m_pDoc->m_strLeadName, {}, window());
+  dlg.m_bLead = m_frag.channels;
+  dlg.m_bContext = m_frag.context;
+  dlg.m_nContextLead = m_frag.contextLead;
+  dlg.m_strComment = m_frag.caption;
+  dlg.m_bQrsMarking = 0;
+  dlg.m_bQrsMarkingAllowed = m_strip.m_nSpeed >= 2 ? 1 : 0;
+  if (dlg.exec() != QDialog::Accepted) return;
+  if (!dlg.m_bLead[0] && !dlg.m_bLead[1] && !dlg.m_bLead[2]) return;
+  m_frag.channels = dlg.m_bLead;
+  m_frag.context = dlg.m_bContext;
+  m_frag.contextLead = dlg.m_nContextLead;
+  m_frag.qrsMarking = dlg.m_bQrsMarking;
+  m_frag.caption = dlg.m_strComment;
+  AddFragmentToReport(m_frag);
 }
 
 bool CViewLenta::AddFragmentToReport(const FragmentOptions& options) {

@@ -26,6 +26,9 @@ class CDlgQRSType;
 // What a strip fragment sent to the report shows.
 struct FragmentOptions {
   std::array<int, 3> channels{1, 1, 1};  // channels 1..3 drawn
+  int context = 1;                       // "+ Контекст"
+  int qrsMarking = 0;                    // "Разметка QRS"
+  int contextLead = 0;                   // 0..2
   std::string caption;
 };
 
@@ -96,6 +99,9 @@ class CViewLenta : public CViewBaseMM, public IDocumentView {
   // (through IReportInsert, with its start frame); false when nothing is
   // sent (no channel chosen, no record, no report).
   bool AddFragmentToReport(const FragmentOptions& options);
+  // Command 32793: the fragment dialog filled from m_frag; on OK with at
+  // least one lead the choices are kept and the fragment is sent.
+  void OnAddFragmentToReport();
   FragmentOptions m_frag;
 
   // The client as it would be painted now (static content and overlays).
