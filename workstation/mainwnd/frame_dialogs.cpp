@@ -234,7 +234,8 @@ void FrameDialogs::Install() {
   for (int id : {ID_SHAB_UNCLASSIFIED, ID_SHAB_NORMAL, ID_SHAB_BLOCKED, ID_SHAB_SUPRA, ID_SHAB_VENTRICULAR,
                  ID_SHAB_FUSION, ID_SHAB_ARTEFACT, ID_SHAB_DELETE, ID_SHAB_SPLIT}) {
     f.OnCommandId(id, [&f, &doc, id] {
-      if (!f.CalculationRunning()) RunTemplateCommand(doc, id, &f);
+      // Not while a calculation or the QRS-type recalculation fills the templates.
+      if (!f.CalculationRunning() && !f.m_workers->RecalcShanlonRunning()) RunTemplateCommand(doc, id, &f);
     });
     f.OnUpdateId(id, needRecord);
   }

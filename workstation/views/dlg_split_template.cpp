@@ -4,15 +4,20 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/gui/gdi_types.h"
 #include "workstation/analysis/document_templates.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/views/shab_grid.h"
 #include "workstation/views/view_shab.h"
 
 namespace {
@@ -32,6 +37,22 @@ constexpr std::array<ClassRadio, 6> kRadios = {{{2305, "Нормальный"},
                                                 {2309, "Аберрантный"},
                                                 {2312, "Сливной"},
                                                 {2313, "Индуцированный"}}};
+
+// The class's letter in its caption colour, beside its radio button.
+QIcon ClassIcon(std::int32_t beatClass) {
+  const ShabClassCaption caption = ShabCaptionOf(beatClass);
+  QPixmap pixmap(18, 18);
+  pixmap.fill(Qt::white);
+  QPainter painter(&pixmap);
+  painter.setPen(platform::gui::ToQColor(caption.colour));
+  QFont font("Arial");
+  font.setPixelSize(14);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawRect(0, 0, 17, 17);
+  painter.drawText(QRect(0, 0, 18, 18), Qt::AlignCenter, QString::fromUtf8(caption.letter));
+  return QIcon(pixmap);
+}
 
 void Tell(CQuorvelDoc& doc, const char* text) {
   if (IUserPrompt* prompt = doc.Prompt()) prompt->MessageBox(text, kProblem, MsgButtons::Ok, MsgIcon::Warning);
@@ -54,6 +75,7 @@ CDlgSplitTemplate::CDlgSplitTemplate(CQuorvelDoc& doc, int source, int target, i
   for (std::size_t i = 0; i < kRadios.size(); ++i) {
     auto* radio = new QRadioButton(QString::fromUtf8(kRadios[i].text), classBox);
     radio->setObjectName(QString::number(kRadios[i].id));
+    radio->setIcon(ClassIcon(CTemplateSplit::ClassOfChoice(static_cast<int>(i))));
     m_classes->addButton(radio, static_cast<int>(i));
     classLayout->addWidget(radio);
   }

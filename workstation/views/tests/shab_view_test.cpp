@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "view_test_support.h"
 #include "workstation/core/doc_messages.h"
@@ -197,6 +198,7 @@ TEST_F(ShabViewTest, SplitDialogRepeatsAndCancelGivesTheComplexesBack) {
   const int first = doc->m_shab[target].nCount;
   EXPECT_GT(first, 0);
   EXPECT_EQ(dlg.FoundText(), QString::fromUtf8("найдено %1 V ").arg(first));
+  if (const char* file = std::getenv("VELMORA_SCREENSHOT")) dlg.grab().save(file);
   for (int l = 0; l < 3; ++l) dlg.SetIdentity(l, 99);
   dlg.Repeat();
   EXPECT_LE(doc->m_shab[target].nCount, first);
