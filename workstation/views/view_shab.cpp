@@ -555,9 +555,7 @@ std::int64_t CViewShabShow::OnDocumentMessage(std::uint32_t code, std::int64_t w
         const ShabCellPlace at = m_grid.CellOrigin(cell);
         OnCellMouse(0, at.x, at.y);
       } else if (lParam == kShabRecount) {
-        Recount();
-        Relayout();
-        UpdateStatus();
+        Refresh(n);
       } else {
         ShowTemplate(n, lParam == kShabShowAll, true);
       }

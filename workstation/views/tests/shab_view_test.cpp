@@ -259,4 +259,23 @@ TEST_F(ShabViewTest, EditsRecountTheMembersWithoutMovingThePosition) {
   EXPECT_EQ(show->Grid().m_nCells, static_cast<int>(show->Members().size()));
 }
 
+// Dragging above the complexes scrolls up a row every 250 ms while the
+// button is held; the point counts as the top edge.
+TEST_F(ShabViewTest, DragAboveTheComplexesScrollsUp) {
+  ASSERT_GT(show->Grid().MaxScroll(), 3);
+  show->ScrollTo(3);
+  ASSERT_EQ(show->Grid().Scroll(), 3);
+  const QPoint start(10, 10);
+  QTest::mousePress(show.get(), Qt::LeftButton, Qt::ControlModifier, start);
+  QTest::mouseMove(show.get(), QPoint(10, -20));
+  QTest::qWait(600);
+  EXPECT_LT(show->Grid().Scroll(), 3);
+  QTest::mouseRelease(show.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, 10));
+  const int after = show->Grid().Scroll();
+  QTest::qWait(300);
+  EXPECT_EQ(show->Grid().Scroll(), after);  // the timer ended with the drag
+  // The Ctrl-drag selected the cells it passed.
+  EXPECT_GE(show->Grid().SelectedCount(), 1);
+}
+
 }  // namespace
