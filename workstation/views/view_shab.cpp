@@ -456,6 +456,9 @@ void CViewShabList::DrawContent(DrawContext& dc) {
     m_grid.SetCellCount(m_pDoc->m_nShabShown);
     m_grid.Relayout(ClientWidth(), height());
   }
+  // The templates are written under the results lock (the QRS-type
+  // recalculation works beside the interface).
+  platform::CriticalSectionLock lock(m_pDoc->Locks().g_csResults);
   if (m_grid.m_nCells != 0) DrawGrid(dc);
 }
 
@@ -500,7 +503,10 @@ CViewShabShow::CViewShabShow(CQuorvelDoc* doc, QWidget* parent)
 
 void CViewShabShow::Recount() {
   m_members.clear();
-  if (m_pDoc && m_nSlot >= 0) m_members = SlotMembers(m_pDoc->m_listQRS, m_nSlot);
+  if (m_pDoc && m_nSlot >= 0) {
+    platform::CriticalSectionLock lock(m_pDoc->Locks().g_csResults);
+    m_members = SlotMembers(m_pDoc->m_listQRS, m_nSlot);
+  }
   m_grid.SetCellCount(static_cast<int>(m_members.size()));
   m_grid.m_nCurCell = std::clamp(m_grid.m_nCurCell, 0, std::max(m_grid.m_nCells - 1, 0));
 }
@@ -586,6 +592,17 @@ std::vector<std::size_t> CViewShabShow::SelectedBeats() const {
   for (int cell : m_grid.SelectedCells())
     if (cell < static_cast<int>(m_members.size())) beats.push_back(m_members[static_cast<std::size_t>(cell)]);
   return beats;
+}
+
+void CViewShabShow::DrawContent(DrawContext& dc) {
+  // The beats are written under the results lock (the QRS-type
+  // recalculation works beside the interface).
+  if (m_pDoc) {
+    platform::CriticalSectionLock lock(m_pDoc->Locks().g_csResults);
+    CViewShabBase::DrawContent(dc);
+  } else {
+    CViewShabBase::DrawContent(dc);
+  }
 }
 
 void CViewShabShow::UpdateStatus() {

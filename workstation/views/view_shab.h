@@ -151,6 +151,7 @@ class CViewShabShow : public CViewShabBase {
 
  protected:
   bool DrawCell(platform::gui::DrawContext& dc, int cell) override;
+  void DrawContent(platform::gui::DrawContext& dc) override;
   void UpdateStatus() override;
   void timerEvent(QTimerEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
