@@ -63,15 +63,17 @@ MarkRecord Mark(int type, std::int32_t start, std::int32_t dur) {
   return m;
 }
 
+std::unique_ptr<AnalysedRecord> CalculatedRecord(double minutes, std::uint32_t seed, double eventsPerMinute) {
+  AnalysedRecordOptions o;
+  o.synth.minutes = minutes;
+  o.synth.seed = seed;
+  o.synth.eventsPerMinute = eventsPerMinute;
+  o.startTime = StartTime();
+  return std::make_unique<AnalysedRecord>(o);
+}
+
 AnalysedRecord& TemplateRecord() {
-  static AnalysedRecord* record = [] {
-    AnalysedRecordOptions o;
-    o.synth.minutes = 6;
-    o.synth.seed = 11;
-    o.synth.eventsPerMinute = 5;
-    o.startTime = StartTime();
-    return new AnalysedRecord(o);
-  }();
+  static AnalysedRecord* record = CalculatedRecord(6, 11, 5).release();
   return *record;
 }
 

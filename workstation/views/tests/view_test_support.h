@@ -100,6 +100,8 @@ class RecordingReport : public QWidget, public IReportInsert {
   int pictures = 0;
 };
 
+// A generated record of `minutes` with `eventsPerMinute` events, calculated.
+std::unique_ptr<AnalysedRecord> CalculatedRecord(double minutes, std::uint32_t seed, double eventsPerMinute);
 // A calculated generated record of six minutes with ectopy, shared by the
 // template tests, and the lists they change, to be put back after each.
 AnalysedRecord& TemplateRecord();
