@@ -69,6 +69,7 @@ std::int64_t CMainFrame::OnMessage(const platform::WindowMessage& m) {
       // zebra, which rebuilds and hands its parts to the graphs' pane.
       if (const auto* table = std::any_cast<PaletteTable>(&m.payload))
         if (auto* holder = dynamic_cast<IPaletteHolder*>(m_shared.zebraH)) holder->SetPalettes(*table);
+      if (auto* graphs = dynamic_cast<CViewFRM_HRV_Gr*>(ObjectWnd(kPaneHRVGraphs))) graphs->TakeZebraScales();
       return 0;
     default:
       return 0;
@@ -159,6 +160,7 @@ void CMainFrame::OnRaschetMessage(std::int64_t wParam, std::uint64_t generation)
   RebuildClassifierZebra();
   // The templates are complete: the template views start from the first.
   SendToView(m_shared.shabList, UWM_SHAB_SELECT, 0, 10);
+  m_pDoc->CalcHourlyEvents();
   update();
   for (int tab = kTabQrsTypes; tab <= kTabHRV; ++tab) EnableTab(tab, true);
   EnableTab(kTabBP, HasBloodPressureData(*m_pDoc));
