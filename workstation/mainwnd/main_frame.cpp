@@ -30,6 +30,7 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/report/report_texts.h"
 #include "workstation/report/ui/font_toolbar.h"
 #include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_lenta.h"
@@ -85,6 +86,17 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
     return DateSpan{d.m_timeStart, d.m_timeStart + d.m_nSamples / kSampleRate,
                     d.m_timeStart + d.m_nCurPos / kSampleRate};
   });
+
+  m_prompt.SetTimeSeqHooks(
+      [this] {
+        const std::optional<report::RtfDocument> rep = report::TimeSeqReport(*m_pDoc);
+        return rep ? rep->PlainText() : std::string();
+      },
+      [this](std::string text) {
+        if (m_pDoc->ParseDateTime(text) != 0) return false;
+        PositionTyped();
+        return true;
+      });
 
   LoadDeviceList();
   m_fRatio = LoadRatios(*m_services.profile);
@@ -296,7 +308,7 @@ void CMainFrame::CreateMenus() {
   add(exports, {ID_EXPORT_RR, ID_EXPORT_ECG, ID_EXPORT_BP, ID_EXPORT_HRV5MIN});
 
   QMenu* report = menuBar()->addMenu(Tr("&Отчет"));
-  add(report, {32793, 33925, 32794, 32796, 32795, 0, 33971, 33974, 33985, 33996, 0, 33997});
+  add(report, {32793, 33925, 32794, 32796, 32795, 0, 33960, 33971, 33974, 33985, 33996, 0, 33997});
   // The report view's own commands.
   report->addSeparator();
   report->addAction(action(ID_BUILD_REPORT));
