@@ -7,8 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/gui/picture.h"
+#include "workstation/report/report_texts.h"
+#include "workstation/views/dlg_fragment_format.h"
 #include "workstation/views/dlg_qrs_type.h"
 #include "workstation/views/report_insert.h"
 
@@ -204,7 +207,7 @@ void CViewLenta::OnCommand(int commandId) {
       BuildStrip();
     }
   } else if (commandId == ID_ADD_FRAGMENT) {
-    AddFragmentToReport(m_frag);
+    OnAddFragment();
   } else if (commandId == ID_MARK_ARTEFACT && m_pDoc) {
     if (const std::optional<MarkRecord> pending = m_pDoc->ArtefactMarkFor(m_strip.m_sel)) {
       // A range to set at once, as from the menu opened on a dragged range.
@@ -262,6 +265,24 @@ void CViewLenta::contextMenuEvent(QContextMenuEvent* event) {
   if (QAction* chosen = menu.exec(event->globalPos())) OnCommand(chosen->data().toInt());
 }
 
+void CViewLenta::OnAddFragment() {
+  if (!m_pDoc || !m_pDoc->HasRecord() || !FindReportInsert(this)) return;
+  CDlgFragmentFormat dlg(m_pDoc->m_strLeadName, PhraseTreeForDialogs(), this);
+  dlg.m_bLead = m_frag.channels;
+  dlg.m_bContext = m_frag.context;
+  dlg.m_nContextLead = m_frag.contextLead;
+  dlg.m_bQrsMarking = 0;
+  dlg.m_bQrsMarkingAllowed = 0;
+  if (m_dialogHook) QTimer::singleShot(0, &dlg, [this, &dlg] { m_dialogHook(&dlg); });
+  if (dlg.exec() != QDialog::Accepted) return;
+  if (!dlg.m_bLead[0] && !dlg.m_bLead[1] && !dlg.m_bLead[2]) return;
+  m_frag.channels = dlg.m_bLead;
+  m_frag.context = dlg.m_bContext;
+  m_frag.contextLead = dlg.m_nContextLead;
+  m_frag.caption = dlg.m_strComment;
+  AddFragmentToReport(m_frag);
+}
+
 bool CViewLenta::AddFragmentToReport(const FragmentOptions& options) {
   if (!m_pDoc || !m_pDoc->HasRecord()) return false;
   if (!options.channels[0] && !options.channels[1] && !options.channels[2]) return false;
@@ -288,7 +309,9 @@ bool CViewLenta::AddFragmentToReport(const FragmentOptions& options) {
   picture.SetPhysicalSize({w * 10, (h + 40) * 10});
   report->InsertPicture(picture, m_strip.m_nStart);
   report->InsertText("\n");
-  if (!options.caption.empty()) report->InsertText(options.caption + "\n\n");
+  // The caption's "<key>" references become their long phrases.
+  const std::string caption = report::MakeFragmentText(options.caption, m_pDoc->m_listPhrases);
+  if (!caption.empty()) report->InsertText(caption + "\n\n");
   return true;
 }
 

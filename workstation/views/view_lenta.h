@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <string>
 
 #include "platform/gui/timers.h"
@@ -22,11 +23,14 @@
 #include "workstation/views/view_base.h"
 
 class CDlgQRSType;
+class QDialog;
 
 // What a strip fragment sent to the report shows.
 struct FragmentOptions {
   std::array<int, 3> channels{1, 1, 1};  // channels 1..3 drawn
-  std::string caption;
+  int context = 0;      // "+ Контекст" chosen
+  int contextLead = 0;  // its lead
+  std::string caption;  // as typed; "<key>" references are expanded when sent
 };
 
 class CViewLenta : public CViewBaseMM, public IDocumentView {
@@ -96,7 +100,12 @@ class CViewLenta : public CViewBaseMM, public IDocumentView {
   // (through IReportInsert, with its start frame); false when nothing is
   // sent (no channel chosen, no record, no report).
   bool AddFragmentToReport(const FragmentOptions& options);
+  // Command 32793: the fragment format dialog, then the fragment.
+  void OnAddFragment();
+  // Tests: called with the fragment dialog just before it runs.
+  void SetDialogHook(std::function<void(QDialog*)> hook) { m_dialogHook = std::move(hook); }
   FragmentOptions m_frag;
+  std::function<void(QDialog*)> m_dialogHook;
 
   // The client as it would be painted now (static content and overlays).
   QImage RenderClient();

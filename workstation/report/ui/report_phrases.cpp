@@ -20,6 +20,7 @@
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/text_catalogue.h"
 #include "workstation/core/user_prompt.h"
+#include "workstation/views/dlg_fragment_format.h"
 #include "workstation/views/report_insert.h"
 #include "workstation/views/view_registry.h"
 
@@ -473,6 +474,7 @@ report::PhraseTree CurrentPhraseTree() {
 }
 
 void RegisterPhraseViews(ViewRegistry& registry) {
+  SetPhraseTreeSource(CurrentPhraseTree);
   registry.Register("CViewFRM_TreeView",
                     [](CQuorvelDoc& doc, QWidget* parent) { return new CViewFRM_TreeView(doc, parent); });
 }
