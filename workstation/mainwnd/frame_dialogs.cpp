@@ -37,7 +37,9 @@
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/views/dlg_add_sheet.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_list.h"
 
 namespace fs = std::filesystem;
 namespace gui = platform::gui;
@@ -234,7 +236,21 @@ void FrameDialogs::Install() {
     });
     f.OnUpdateId(id, needRecord);
   }
-  for (int id : {32794, 32795, 32796, 33971, 33974, 33981, 33985, 33997, 33933, 33959, 33960}) {
+  // "Добавить лист в отчет": the sheet's height, then the sheet view pastes it.
+  f.OnCommandId(32795, [&f, &doc] {
+    if (!doc.HasRecord()) return;
+    auto* sheet = dynamic_cast<CViewList*>(f.m_shared.list);
+    if (!sheet) return;
+    CDlgAddSheet dlg(&f);
+    dlg.m_nSheetSize = f.m_nSheetSize;
+    dlg.m_nCustomHeight = f.m_nSheetHeight;
+    if (dlg.exec() != QDialog::Accepted) return;
+    f.m_nSheetSize = dlg.m_nSheetSize;
+    f.m_nSheetHeight = dlg.m_nCustomHeight;
+    sheet->CopySheetToReport(SheetHeightCm(dlg.m_nSheetSize, dlg.m_nCustomHeight));
+  });
+  f.OnUpdateId(32795, needRecord);
+  for (int id : {32794, 32796, 33971, 33974, 33981, 33985, 33997, 33933, 33959, 33960}) {
     f.OnCommandId(id, [&f, id, &doc] {
       if (!doc.HasRecord() && id != 33997) return;
       // "Добавить в отчет" of the BP, P-Q and Q-T tabs adds that tab's analysis.

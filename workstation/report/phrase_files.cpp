@@ -19,7 +19,8 @@ std::vector<std::string_view> Lines(std::string_view text) {
     const bool last = end == std::string_view::npos;
     if (last) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Carriage returns at a line's end belong to its line break.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.push_back(line);
     pos = end + 1;
   }
@@ -93,7 +94,7 @@ KeyPhrases ParseKeyPhrases(std::string_view cp1251) {
   for (std::string_view line : Lines(cp1251)) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       const char c = line[i];
-      if (c == '\t') continue;
+      if (c == '\t' || c == '\r') continue;  // no text holds a tab or a line break
       if (c != '<') {
         text += c;
         continue;

@@ -176,6 +176,10 @@ TEST(PhraseTree, DepthsFromIndentationAndRoundTrip) {
   // Saved with tabs, read back the same.
   EXPECT_EQ(ParsePhraseTree(SerializePhraseTree(tree)), tree);
   EXPECT_EQ(SerializePhraseTree(back), "a\n\tb\n\t\tc\nd\n");
+  // Carriage returns of a line break never reach a label (else a saved
+  // file would not read back the same).
+  const PhraseTree crlf = ParsePhraseTree("a\r\r\n\tb\r\n");
+  EXPECT_EQ(crlf, (PhraseTree{{"a", {{"b", {}}}}}));
   const PhraseTree def = ParsePhraseTree(DefaultPhraseFile());
   EXPECT_GT(def.size(), 3u);
   EXPECT_EQ(ParsePhraseTree(SerializePhraseTree(def)), def);
@@ -198,6 +202,7 @@ TEST(KeyPhrases, ParseJoinsLinesAndStartsKeysAtAngles) {
   EXPECT_EQ(p[3], (std::pair<std::string, std::string>{"d", ""}));
   EXPECT_EQ(ParseKeyPhrases(SerializeKeyPhrases(p)), p);
   EXPECT_EQ(ParseKeyPhrases("<longer-than-ten>t")[0].first, "longer-than-ten");
+  EXPECT_EQ(ParseKeyPhrases("<k>a\r\r\nb\r")[0].second, "ab");
 }
 
 TEST(KeyPhrases, TypedEntriesThatWouldNotReloadAreRefusedOrNormalised) {
