@@ -5,6 +5,10 @@
 #include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QTimer>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -23,11 +27,13 @@
 
 #include "monprog/gui/probe_dialog.h"
 #include "monprog/patient_scan.h"
+#include "monprog/serial_table.h"
 #include "monprog/patients/patient_card.h"
 #include "platform/gui/message_box.h"
 #include "platform/inifile.h"
 #include "platform/oletime.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "volalink/vola_link.h"
 #include "volalink/volalink_methods.h"
 
@@ -47,6 +53,8 @@ constexpr const char* kBpStop = "Остановить измерение";
 constexpr const char* kLinkIdle = "Тест связи";
 constexpr const char* kLinkStop = "Остановить";
 constexpr const char* kChooseDevice = "Выберите устройство!";
+constexpr const char* kProgramVersion = "1.0.0.0";
+constexpr int kFactoryTickMs = 500;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 std::string S(const QString& q) { return q.toStdString(); }
@@ -201,6 +209,10 @@ MonprogDlg::MonprogDlg(MonprogPaths paths, QWidget* parent) : QDialog(parent), m
   connect(linkButton, &QPushButton::clicked, this, [this] { LinkTest(); });
   connect(serialButton, &QPushButton::clicked, this, [this] { WriteSerialNumber(); });
   connect(deletePatient, &QPushButton::clicked, this, [this] { DeletePatient(); });
+  connect(factory, &QCheckBox::clicked, this, [this](bool checked) { FactoryTest(checked); });
+  m_factoryTimer = new QTimer(this);
+  m_factoryTimer->setInterval(kFactoryTickMs);
+  connect(m_factoryTimer, &QTimer::timeout, this, [this] { FactoryTick(); });
   connect(patients, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { PatientActivated(patients->row(item)); });
   connect(search, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -213,9 +225,16 @@ MonprogDlg::MonprogDlg(MonprogPaths paths, QWidget* parent) : QDialog(parent), m
   RefreshBp();
 }
 
+MonprogDlg::~MonprogDlg() {
+  // A factory test still running ends with the window: its timer first,
+  // then the link.
+  if (m_factoryTimer) m_factoryTimer->stop();
+  if (factory && factory->isChecked() && m_io && m_io->Ok()) m_io->Call(dispid::CloseInterface);
+}
+
 void MonprogDlg::Initialise() {
   char title[160];
-  std::snprintf(title, sizeof title, "Программирование мониторов QEN (v%s)", "1.0.0.0");
+  std::snprintf(title, sizeof title, "Программирование мониторов QEN (v%s)", kProgramVersion);
   setWindowTitle(QString::fromUtf8(title));
   // 590 pixels wide; as high as the contents, at most the screen's height.
   int screenHeight = m_initialSize.height() + 4;
@@ -241,7 +260,70 @@ void MonprogDlg::Initialise() {
   FillPatientList();
   for (QWidget* w : {static_cast<QWidget*>(factory), static_cast<QWidget*>(service), static_cast<QWidget*>(serial),
                      static_cast<QWidget*>(serialButton), static_cast<QWidget*>(linkButton)})
-    w->setEnabled(false);
+    w->setEnabled(m_service);
+}
+
+void MonprogDlg::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addSeparator();
+  menu.addAction(Q("&About monprog..."), this, [this] { ShowAbout(); });
+  menu.exec(event->globalPos());
+}
+
+void MonprogDlg::ShowAbout() {
+  QDialog box(this);
+  box.setWindowTitle(Q("About monprog"));
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(new QLabel(Q("<b>monprog</b>"), &box));
+  layout->addWidget(new QLabel(Q("Программирование мониторов QEN, версия ") + Q(kProgramVersion), &box));
+  if (!version->text().isEmpty()) layout->addWidget(new QLabel(version->text(), &box));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+  connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(buttons);
+  box.exec();
+}
+
+void MonprogDlg::FactoryTest(bool checked) {
+  if (!m_io || !m_io->Ok()) {
+    factory->setChecked(false);
+    return;
+  }
+  QPushButton* const held[] = {searchButton, writeCard, bpButton, ecgButton};
+  if (!checked) {
+    m_factoryTimer->stop();
+    m_io->Call(dispid::CloseInterface);
+    searchButton->setEnabled(true);
+    // The other three follow the chosen device's family again.
+    DeviceChosen();
+    return;
+  }
+  if (ShowMessageBox("Запуск заводского теста?", "", MessageButtons::YesNo, MessageIcon::Question, this) !=
+      MessageResult::Yes) {
+    factory->setChecked(false);
+    return;
+  }
+  m_io->Call(dispid::SetTimeouts, {Variant::I4(100)});
+  if (!Connect()) {
+    factory->setChecked(false);
+    return;
+  }
+  for (QPushButton* b : held) b->setEnabled(false);
+  service->clear();
+  m_serviceText.clear();
+  m_factoryTimer->start();
+}
+
+void MonprogDlg::FactoryTick() {
+  // One byte of the 1024-byte buffer is kept for the end of the text, so at
+  // most 1023 are asked for and none that arrive is dropped.
+  std::uint8_t buffer[1024] = {};
+  std::int16_t count = 1023;
+  if (m_io->Call(dispid::GetRawData, {Variant::UI1Ref(buffer), Variant::I2Ref(&count)}) != 0 || count <= 0) return;
+  m_serviceText += platform::Cp1251ToUtf8(
+      std::string_view(reinterpret_cast<const char*>(buffer), std::size_t(std::min<int>(count, 1023))));
+  // Only the last lines are shown; the rest need not be kept.
+  m_serviceText = LastLines(m_serviceText, 15);
+  ShowService(m_serviceText);
 }
 
 void MonprogDlg::FillPatientList() {
@@ -509,7 +591,15 @@ void MonprogDlg::WriteSerialNumber() {
     return;
   }
   const int n = *check.number;
-  if (std::find(m_serialsWritten.begin(), m_serialsWritten.end(), n) != m_serialsWritten.end() &&
+  // The table of numbers written before, in this session or an earlier one.
+  SerialTableLoad loaded = LoadSerialTable(m_paths.serialsFile);
+  if (!loaded.table) {
+    ShowMessageBox("Таблица серийных номеров: " + loaded.error + ". Запись серийного номера отменена.", "",
+                   MessageButtons::Ok, MessageIcon::Error, this);
+    return;
+  }
+  SerialTable& table = *loaded.table;
+  if (table.Written(n) &&
       ShowMessageBox("Серийный номер уже присутствует в файле с серийными номерами. Продолжить запись?", "",
                      MessageButtons::YesNo, MessageIcon::Question, this) != MessageResult::Yes)
     return;
@@ -517,7 +607,12 @@ void MonprogDlg::WriteSerialNumber() {
   if (m_io->Call(dispid::SetSerialNumber, {Variant::I2(std::int16_t(n))}) != 0) {
     Error();
   } else {
-    m_serialsWritten.push_back(n);
+    const QDate today = QDate::currentDate();
+    table.MarkWritten(n, today.day(), today.month(), today.year());
+    if (!SaveSerialTable(table, m_paths.serialsFile))
+      ShowMessageBox("Серийный номер записан в монитор, но таблицу серийных номеров \"" + m_paths.serialsFile.string() +
+                         "\" записать не удалось.",
+                     "", MessageButtons::Ok, MessageIcon::Warning, this);
     ShowMessageBox("Запись серийного номера прошла успешно!", "", MessageButtons::Ok, MessageIcon::Information, this);
   }
   m_io->Call(dispid::CloseInterface);

@@ -26,17 +26,25 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTimeEdit;
+class QTimer;
 
 namespace monprog {
 
 struct MonprogPaths {
   std::filesystem::path patientsFile;  // the list file
+  std::filesystem::path serialsFile;   // the serial-number table (serial_table.h)
   std::filesystem::path library;       // empty: the control by class identifier
 };
 
 class MonprogDlg : public QDialog {
  public:
   explicit MonprogDlg(MonprogPaths paths, QWidget* parent = nullptr);
+  ~MonprogDlg() override;
+
+  // The service functions (link test, factory test, serial number) are for
+  // the workshop: available only when the program is started with
+  // "--service"; set before Initialise.
+  void SetServiceMode(bool on) { m_service = on; }
 
   // Start-up: the control, its version, the patient list.
   void Initialise();
@@ -51,6 +59,9 @@ class MonprogDlg : public QDialog {
   void BpTest();
   void LinkTest();
   void WriteSerialNumber();
+  void FactoryTest(bool checked);
+  void FactoryTick();
+  void ShowAbout();
   void DeletePatient();
   void PatientActivated(int row);
 
@@ -74,6 +85,7 @@ class MonprogDlg : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void RefreshBp();
@@ -88,8 +100,10 @@ class MonprogDlg : public QDialog {
   std::vector<OurFIO> m_list;
   OurFIO m_default;
   std::map<std::string, std::uint64_t> m_addresses;  // discovered devices
-  std::vector<int> m_serialsWritten;
   QSize m_initialSize;
+  bool m_service = false;
+  QTimer* m_factoryTimer = nullptr;
+  std::string m_serviceText;  // what the factory test has sent so far (its last lines)
 };
 
 }  // namespace monprog

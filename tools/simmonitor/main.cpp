@@ -6,6 +6,7 @@
 //   simmonitor [--baud N] [--day BYTES] [--name TEXT] [--drop N] [--corrupt N]
 //              [--delay MS] [--split N] [--unsupported HEX] [--failed HEX]
 //              [--socket PATH]   (a Unix socket instead of a pseudo-terminal)
+//              [--factory 1]     (in its factory test: writes its report as raw text)
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     if (a == "--baud") baud = num();
     else if (a == "--day") model.With([&](auto& s, auto&) { simmonitor::FillDay(s, std::size_t(num())); return 0; });
     else if (a == "--socket") socketPath = v;
+    else if (a == "--factory") model.With([&](auto& s, auto&) { s.factoryTest = num() != 0; return 0; });
     else if (a == "--name") model.With([&](auto& s, auto&) { s.deviceName = v; return 0; });
     else if (a == "--drop") model.With([&](auto&, auto& f) { f.drop = num(); return 0; });
     else if (a == "--corrupt") model.With([&](auto&, auto& f) { f.corrupt = num(); return 0; });
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
     else {
       std::fprintf(stderr, "usage: simmonitor [--baud N] [--day BYTES] [--name TEXT] [--drop N] [--corrupt N]\n"
                            "                  [--delay MS] [--split N] [--unsupported HEX] [--failed HEX]\n"
-                           "                  [--socket PATH]\n");
+                           "                  [--socket PATH] [--factory 1]\n");
       return a == "--help" ? 0 : 2;
     }
   }

@@ -1,6 +1,9 @@
 #include "tools/simmonitor/monitor_model.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "platform/text.h"
 
 namespace simmonitor {
 
@@ -40,6 +43,19 @@ std::optional<Reply> MonitorModel::Handle(std::uint8_t type, std::span<const std
   if (m_faults.notSupported.count(type)) return Reply{reply::kNotSupported, {}};
   if (m_faults.failed.count(type)) return Reply{reply::kFailed, {}};
   return Answer(type, payload);
+}
+
+Bytes MonitorModel::NextFactoryLine() {
+  std::lock_guard lock(m_mutex);
+  MonitorState& s = m_state;
+  if (!s.factoryTest) return {};
+  const std::uint32_t n = ++s.factoryLines;
+  char line[160];
+  // The channels' test levels move a little from line to line.
+  std::snprintf(line, sizeof line, "Тест %u: АЦП1=%d АЦП2=%d АЦП3=%d, Uпит=%u мВ - норма\r\n", unsigned(n),
+                512 + int(n % 5), 510 + int(n % 3), 514 - int(n % 4), unsigned(s.batteryMillivolts));
+  const std::string text = platform::Utf8ToCp1251(line);
+  return Bytes(text.begin(), text.end());
 }
 
 std::optional<Reply> MonitorModel::Answer(std::uint8_t type, std::span<const std::uint8_t> p) {

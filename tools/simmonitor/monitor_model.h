@@ -6,6 +6,7 @@
 // functional probe. Handle() gives the reply to one request; the server
 // (monitor_server.h) carries requests and replies over a byte stream.
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -58,6 +59,13 @@ struct MonitorState {
   std::uint16_t probeRate = 0;
   std::uint32_t probePacket = 0;
   Bytes lastProbeRequest;
+
+  // A monitor switched into its factory test writes its report as raw
+  // 1251 text, one line every factoryLineMs while the host is silent; it
+  // still answers requests.
+  bool factoryTest = false;
+  int factoryLineMs = 200;
+  std::uint32_t factoryLines = 0;  // lines written so far
 };
 
 // What the server does to replies, for tests of the error paths. Counters
@@ -83,6 +91,13 @@ class MonitorModel {
   auto With(F&& f) {
     std::lock_guard lock(m_mutex);
     return f(m_state, m_faults);
+  }
+  // The next line of the factory test's report (1251 text), or nothing
+  // when the monitor is not in its factory test.
+  Bytes NextFactoryLine();
+  int FactoryLineMs() const {
+    std::lock_guard lock(m_mutex);
+    return m_state.factoryTest ? std::max(1, m_state.factoryLineMs) : 0;
   }
   // Requests seen, in order (types).
   std::vector<std::uint8_t> Requests() const {

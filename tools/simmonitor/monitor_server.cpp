@@ -94,10 +94,24 @@ void MonitorServer::Serve() {
   std::uint8_t chunk[1024];
   Clock::time_point firstByte{};
   std::size_t packetBytes = 0;
+  // The factory test's report goes out while the host has been silent for
+  // a while, so that it never lands inside a reply the host waits for.
+  constexpr auto kQuiet = std::chrono::milliseconds(300);
+  Clock::time_point lastRequest = Clock::now(), lastLine{};
   while (!m_stop) {
     pollfd p{m_fd, POLLIN, 0};
     const int r = ::poll(&p, 1, 20);
-    if (r <= 0) continue;
+    if (r <= 0) {
+      const int lineMs = m_model.FactoryLineMs();
+      const auto now = Clock::now();
+      if (lineMs > 0 && now - lastRequest >= kQuiet && now - lastLine >= std::chrono::milliseconds(lineMs)) {
+        const Bytes line = m_model.NextFactoryLine();
+        if (!line.empty()) WritePaced(line.data(), line.size());
+        lastLine = now;
+      }
+      continue;
+    }
+    lastRequest = Clock::now();
     const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
     if (n <= 0) {
       // A closed slave reads as an error until it is opened again.

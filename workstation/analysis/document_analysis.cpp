@@ -49,6 +49,29 @@ void CDocumentAnalysis::MoveToTemplate(CQuorvelDoc& doc, QrsBeatRecord& beat, st
   beat.nShab = slot;
 }
 
+void CDocumentAnalysis::ReaverageTemplate(CQuorvelDoc& doc, std::int32_t slot) {
+  constexpr int kSmallest = 1, kLargest = 17;  // populations that are averaged again
+  constexpr int kEnough = 64;                  // members taken: until the population exceeds this
+  if (slot < 0 || slot >= kShabSlots) return;
+  ShabTemplate& t = doc.m_shab[static_cast<std::size_t>(slot)];
+  if (t.nCount < kSmallest || t.nCount > kLargest) return;
+  CShabMatcher& matcher = DocumentMatcher(doc);
+  matcher.BindSlots(doc.m_shab.data());
+  matcher.SetSamples(doc.m_pSamples, doc.m_pSamples ? doc.m_nSamples : 0);
+  const std::int32_t beatClass = t.nClass;
+  const std::int32_t selected = t.bSelected;
+  t = ShabTemplate{};  // accumulators and population cleared, cached sums stale
+  t.nClass = beatClass;
+  t.bSelected = selected;
+  ShabTemplate work;
+  for (const QrsBeatRecord& q : doc.m_listQRS) {
+    if (q.nShab != slot) continue;
+    matcher.BuildBeatWindow(q, work);
+    matcher.AddToTemplate(t, work);
+    if (t.nCount > kEnough) break;
+  }
+}
+
 void CDocumentAnalysis::ResetClassifier(CQuorvelDoc& doc) {
   CShabMatcher& matcher = DocumentMatcher(doc);
   matcher.BindSlots(doc.m_shab.data());

@@ -31,6 +31,7 @@ class CDocumentAnalysis : public IDocumentAnalysis {
   void ResetResults(CQuorvelDoc& doc) override;
   void InvalidatePassResults(CQuorvelDoc& doc) override;
   void MoveToTemplate(CQuorvelDoc& doc, QrsBeatRecord& beat, std::int32_t slot) override;
+  void ReaverageTemplate(CQuorvelDoc& doc, std::int32_t slot) override;
   void ResetClassifier(CQuorvelDoc& doc) override;
   void ClassifyStrict(CQuorvelDoc& doc, QrsBeatRecord& beat) override;
   void SortTemplates(CQuorvelDoc& doc) override;

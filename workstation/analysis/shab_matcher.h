@@ -35,7 +35,7 @@ class CShabMatcher {
   // bSameForAll is set; the compared length and lead-in from the settings.
   void Reset();
 
-  void BindSlots(ShabTemplate* slots) { m_pSlots = slots; }
+  void BindSlots(ShabTemplate* table) { m_pSlots = table; }
   ShabTemplate* Slots() const { return m_pSlots; }
   // Interleaved frames of the open record (3 int16 each).
   void SetSamples(const std::int16_t* samples, SampleIndex frames) {

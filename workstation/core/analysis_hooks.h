@@ -34,6 +34,10 @@ class IDocumentAnalysis {
   virtual void MoveToTemplate(CQuorvelDoc& /*doc*/, QrsBeatRecord& beat, std::int32_t slot) {
     beat.nShab = slot;
   }
+  // After hand edits took beats out of `slot`: a slot left with 1 to 17
+  // members is averaged again from the members still in the beat list (at
+  // most 65 of them), so that the removed shapes no longer weigh in it.
+  virtual void ReaverageTemplate(CQuorvelDoc& /*doc*/, std::int32_t /*slot*/) {}
   // Gives the classifier the document's template settings and resets it.
   virtual void ResetClassifier(CQuorvelDoc& /*doc*/) {}
   // Classifies `beat` again with the strict rule and folds it into its slot.

@@ -146,6 +146,7 @@ void CQuorvelDoc::DeleteQrsList(std::vector<std::size_t> beats) {
     // Deleting in ascending order, the beat after B in the current list is
     // always B + 1 and the beat before it the last kept one below B.
     std::vector<bool> gone(m_listQRS.size(), false);
+    std::vector<std::int32_t> emptiedSlots;  // slots the deleted beats leave
     const std::size_t last = m_listQRS.size() - 1;
     std::size_t next = 0;  // index into beats
     std::optional<std::size_t> prevKept;
@@ -167,6 +168,7 @@ void CQuorvelDoc::DeleteQrsList(std::vector<std::size_t> beats) {
         p.nRRNext = rr;
       }
       QrsBeatRecord& b = m_listQRS[i];
+      emptiedSlots.push_back(b.nShab);
       MoveToTemplate(b, QrsBeatRecord::kShabNone);
       gone[i] = true;
       if (IsPrematureEctopic(n)) {
@@ -180,6 +182,11 @@ void CQuorvelDoc::DeleteQrsList(std::vector<std::size_t> beats) {
     if (m_listQRS.empty()) {
       m_listQRS.shrink_to_fit();
       emptied = true;
+    } else if (m_services.analysis) {
+      // Once per slot, from the members that are left.
+      std::sort(emptiedSlots.begin(), emptiedSlots.end());
+      emptiedSlots.erase(std::unique(emptiedSlots.begin(), emptiedSlots.end()), emptiedSlots.end());
+      for (std::int32_t slot : emptiedSlots) m_services.analysis->ReaverageTemplate(*this, slot);
     }
   }
   m_posIndex.Clear();

@@ -79,10 +79,14 @@ bool CQuorvelDoc::ReclassQrs(std::size_t index, std::int32_t beatClass) {
     ShabTemplate& target = m_shab[static_cast<std::size_t>(*slot)];
     if (*slot < kShabLearnedSlots && target.nCount == 0) target.nClass = beatClass;
     QrsBeatRecord& beat = m_listQRS[index];
+    const std::int32_t oldSlot = beat.nShab;
     beat.nClass = beatClass;
     beat.nFlags = ManualFlags(beat.nFlags);
     MoveToTemplate(beat, *slot);
-    if (m_services.analysis) m_services.analysis->SortTemplates(*this);
+    if (m_services.analysis) {
+      if (oldSlot != *slot) m_services.analysis->ReaverageTemplate(*this, oldSlot);
+      m_services.analysis->SortTemplates(*this);
+    }
   }
   RebuildArtefactMarks();
   SendToViews(UWM_TEMPLATES_EDITED, m_nShabSel, 0);

@@ -12,15 +12,6 @@ void ToggleLeadShown(std::array<int, 3>& shown, int lead) {
   if (!shown[0] && !shown[1] && !shown[2]) shown[(i + 1) % 3] = 1;
 }
 
-double SheetHeightCm(int choice, int enteredHeight) {
-  switch (choice) {
-    case 1: return 12;
-    case 2: return 8;
-    case 3: return enteredHeight;
-    default: return 25.5;
-  }
-}
-
 StripFullTarget StripFullTargetOf(int tab) {
   StripFullTarget t;
   t.pair = (tab - 1) & 7;

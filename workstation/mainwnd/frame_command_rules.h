@@ -10,9 +10,6 @@
 // all three are off afterwards, the next lead is switched on.
 void ToggleLeadShown(std::array<int, 3>& shown, int lead);
 
-// Command 32795: the height (cm) of the sheet for the add-sheet choice.
-double SheetHeightCm(int choice, int enteredHeight);
-
 // Command 33913: the ratio pair and the splitter of the tab's strip rows.
 struct StripFullTarget {
   int pair = 0;

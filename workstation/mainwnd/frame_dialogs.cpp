@@ -37,7 +37,6 @@
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
-#include "workstation/views/dlg_add_sheet.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_list.h"
 
@@ -224,6 +223,13 @@ void FrameDialogs::Install() {
     if (doc.HasRecord()) ForwardToView(m_frame.m_shared.zebra2, 33925);
   });
   f.OnUpdateId(33925, needRecord);
+  // The sheet at the height the add-sheet dialog gives (the frame keeps
+  // the last choice; the sheet view holds it through SetSheetChoice).
+  f.OnCommandId(32795, [&f, &doc] {
+    if (doc.HasRecord())
+      if (auto* list = dynamic_cast<CViewList*>(f.m_shared.list)) list->OnCommand(ID_SHEET_TO_REPORT);
+  });
+  f.OnUpdateId(32795, needRecord);
   // The report builder's operations run in the report view.
   // The interval statistics: the interval dialog, then the report's part
   // (33953 comes here when no HRV graph is the active view).
@@ -236,20 +242,6 @@ void FrameDialogs::Install() {
     });
     f.OnUpdateId(id, needRecord);
   }
-  // "Добавить лист в отчет": the sheet's height, then the sheet view pastes it.
-  f.OnCommandId(32795, [&f, &doc] {
-    if (!doc.HasRecord()) return;
-    auto* sheet = dynamic_cast<CViewList*>(f.m_shared.list);
-    if (!sheet) return;
-    CDlgAddSheet dlg(&f);
-    dlg.m_nSheetSize = f.m_nSheetSize;
-    dlg.m_nCustomHeight = f.m_nSheetHeight;
-    if (dlg.exec() != QDialog::Accepted) return;
-    f.m_nSheetSize = dlg.m_nSheetSize;
-    f.m_nSheetHeight = dlg.m_nCustomHeight;
-    sheet->CopySheetToReport(SheetHeightCm(dlg.m_nSheetSize, dlg.m_nCustomHeight));
-  });
-  f.OnUpdateId(32795, needRecord);
   for (int id : {32794, 32796, 33971, 33974, 33981, 33985, 33997, 33933, 33959, 33960}) {
     f.OnCommandId(id, [&f, id, &doc] {
       if (!doc.HasRecord() && id != 33997) return;

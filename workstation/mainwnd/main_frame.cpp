@@ -34,6 +34,7 @@
 #include "workstation/report/ui/font_toolbar.h"
 #include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_list.h"
 
 namespace fs = std::filesystem;
 namespace gui = platform::gui;
@@ -453,6 +454,10 @@ gui::TabTree::PaneFactory CMainFrame::PaneFactory(const std::string& className) 
     ctx.liveCheck = [this] { return m_bLiveEcg != 0; };
     ctx.frameCommand = [this](int id) { m_router.Execute(id); };
     ctx.startFonRefresh = [this](int mode) { StartFonRefresh(mode); };
+    ctx.allowRecount = [this](int parentType) {
+      if (parentType == MarkType::Rhythm) m_bRhythmRecalcOk = 1;
+      if (parentType == MarkType::StGroup) m_bSTRecalcOk = 1;
+    };
     ctx.stripRowFit = [this] {
       for (int id : {kPageQrsTypes, kPageBP})
         if (CSplitterRatio* s = SplitterOf(id)) s->ApplyStripRowFit();
@@ -484,6 +489,7 @@ void CMainFrame::OnCreateClient() {
   // The hidden views first: the panes take them as they are built.
   m_shared.lenta = CreateHiddenView("CViewLenta");        // 70
   m_shared.list = CreateHiddenView("CViewList");          // 71
+  if (auto* list = dynamic_cast<CViewList*>(m_shared.list)) list->SetSheetChoice(&m_nSheetSize, &m_nSheetHeight);
   m_shared.pqBase = CreateHiddenView("CViewPQ_Base");     // 72
   m_shared.shabShow = CreateHiddenView("CViewShabShow");  // 73
   m_shared.shabList = CreateHiddenView("CViewShabList");  // 74

@@ -44,6 +44,7 @@ struct PaneContext {
   std::function<bool()> liveCheck;                       // the live ECG check runs
   std::function<void(int)> frameCommand;                 // WM_COMMAND to the frame
   std::function<void(int)> startFonRefresh;              // CMainFrame::StartFonRefresh
+  std::function<void(int)> allowRecount;                 // a hand mark of group 9 or 35 was set
 };
 
 // The focus-frame colours: 0xC0C000 and 0xFAFAFF as the system's colour
@@ -121,6 +122,9 @@ class CViewFRM_Lenta : public CViewFRM_Base, public IStripHost {
   }
   void StartFonRefresh(int mode) override {
     if (m_ctx.startFonRefresh) m_ctx.startFonRefresh(mode);
+  }
+  void AllowRecount(int parentType) override {
+    if (m_ctx.allowRecount) m_ctx.allowRecount(parentType);
   }
 
  protected:

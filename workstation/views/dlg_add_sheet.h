@@ -1,29 +1,34 @@
 #pragma once
-// CDlgAddSheet "Добавить \"лист\" в отчет": the height of a full-disclosure
-// sheet sent to the report: a full sheet, a half, a third, or a height of
-// 4 to 25 cm typed in.
+// CDlgAddSheet: "Добавить \"лист\" в отчет", the height of a full-disclosure
+// sheet put into the report: a full page (25.5 cm), a half (12 cm), a third
+// (8 cm) or an entered height of 4 to 25 cm. The opener fills the choice and
+// the entered height and reads them back after OK.
 
 #include <QDialog>
 
 class QButtonGroup;
 class QLineEdit;
 
-// The height in centimetres of a choice: SheetHeightCm of the frame's rules.
-
 class CDlgAddSheet : public QDialog {
   Q_OBJECT
+
  public:
   explicit CDlgAddSheet(QWidget* parent = nullptr);
 
-  int m_nSheetSize = 0;     // -1 none, 0..3
-  int m_nCustomHeight = 24;  // centimetres, 4..25
+  // Shows the fields; call after setting them.
+  void ShowFields();
 
-  int exec() override;
+  int m_nSheetSize = -1;   // 0 full, 1 half, 2 third, 3 entered; -1 none chosen
+  int m_nSheetHeight = 24; // entered height, cm
+
+  QButtonGroup* choice = nullptr;
+  QLineEdit* height = nullptr;
+
+ public slots:
+  // Reads the fields: an entered height outside 4..25 is refused with a
+  // message and the dialog stays open, whatever the choice.
   void accept() override;
-  QLineEdit* CustomEdit() const { return m_custom; }
-  void Choose(int choice);
 
  private:
-  QButtonGroup* m_group = nullptr;
-  QLineEdit* m_custom = nullptr;
+  void OnChoice();
 };

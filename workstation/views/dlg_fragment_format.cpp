@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,147 +15,159 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/gui/message_box.h"
+
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-void CopyNodes(QTreeWidget* tree, QTreeWidgetItem* parent, const report::PhraseTree& nodes) {
-  for (const report::PhraseNode& n : nodes) {
+void CopyPhrases(const std::vector<PhraseNode>& from, QTreeWidgetItem* parent, QTreeWidget* tree) {
+  for (const PhraseNode& node : from) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    item->setText(0, Q(n.text));
-    CopyNodes(tree, item, n.children);
+    item->setText(0, Q(node.text));
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    CopyPhrases(node.children, item, tree);
   }
 }
 
-std::function<report::PhraseTree()>& Source() {
-  static std::function<report::PhraseTree()> source;
+}  // namespace
+
+std::string ApplyPhrase(std::string comment, std::string_view phrase, int mode) {
+  if (mode == kPhraseReplace) return std::string(phrase);
+  if (mode != kPhraseAppend && mode != kPhraseAppendFromTree) return comment;
+  if (!comment.empty()) comment += ' ';
+  comment += phrase;
+  return comment;
+}
+
+CDlgFragmentFormat::CDlgFragmentFormat(const std::array<std::string, 3>& leadNames,
+                                       const std::vector<PhraseNode>& phrases, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(QString::fromUtf8("Формат фрагмента в отчете"));
+  auto* top = new QVBoxLayout(this);
+  auto* fields = new QGridLayout;
+  auto* contextGroup = new QButtonGroup(this);
+  for (int i = 0; i < 3; ++i) {
+    leads[static_cast<std::size_t>(i)] = new QCheckBox(Q(leadNames[static_cast<std::size_t>(i)]), this);
+    fields->addWidget(leads[static_cast<std::size_t>(i)], i, 0);
+    contextLeads[static_cast<std::size_t>(i)] = new QRadioButton(Q(leadNames[static_cast<std::size_t>(i)]), this);
+    contextGroup->addButton(contextLeads[static_cast<std::size_t>(i)], i);
+    fields->addWidget(contextLeads[static_cast<std::size_t>(i)], i, 2);
+  }
+  context = new QCheckBox(QString::fromUtf8("+ Контекст"), this);
+  fields->addWidget(context, 0, 1);
+  qrsMarking = new QCheckBox(QString::fromUtf8("Разметка QRS"), this);
+  fields->addWidget(qrsMarking, 1, 1);
+  top->addLayout(fields);
+  top->addWidget(new QLabel(QString::fromUtf8("Комментарии"), this));
+  comment = new QLineEdit(this);
+  top->addWidget(comment);
+
+  auto* row = new QHBoxLayout;
+  expand = new QPushButton(this);
+  expand->setCheckable(true);
+  add = new QPushButton(QString::fromUtf8("Добавить"), this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Отмена"));
+  row->addWidget(expand);
+  row->addWidget(add);
+  row->addStretch();
+  row->addWidget(buttons);
+  top->addLayout(row);
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  top->addWidget(rule);
+  tree = new QTreeWidget(this);
+  tree->setHeaderHidden(true);
+  tree->setRootIsDecorated(true);
+  tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+  CopyPhrases(phrases, nullptr, tree);
+  if (tree->topLevelItemCount() > 0) tree->setCurrentItem(tree->topLevelItem(0));
+  top->addWidget(tree);
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &CDlgFragmentFormat::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CDlgFragmentFormat::reject);
+  connect(context, &QCheckBox::toggled, this, [this](bool on) {
+    for (QRadioButton* r : contextLeads) r->setEnabled(on);
+  });
+  connect(expand, &QPushButton::toggled, this, [this](bool on) { ShowExpanded(on); });
+  connect(add, &QPushButton::clicked, this, [this] { AddSelectedPhrase(kPhraseAppend); });
+  connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { AddSelectedPhrase(kPhraseAppendFromTree); });
+  ShowFields();
+  ShowExpanded(false);
+}
+
+bool CDlgFragmentFormat::Expanded() const { return expand->isChecked(); }
+
+void CDlgFragmentFormat::ShowExpanded(bool expanded) {
+  // Collapsed, the dialog ends below the buttons: the tree is hidden.
+  expand->setText(QString::fromUtf8(expanded ? " Свернуть " : " Развернуть "));
+  tree->setVisible(expanded);
+  add->setVisible(expanded);
+  adjustSize();
+}
+
+void CDlgFragmentFormat::ShowFields() {
+  for (int i = 0; i < 3; ++i) leads[static_cast<std::size_t>(i)]->setChecked(m_bLead[static_cast<std::size_t>(i)] != 0);
+  context->setChecked(m_bContext != 0);
+  for (QRadioButton* r : contextLeads) r->setEnabled(m_bContext != 0);
+  contextLeads[static_cast<std::size_t>(std::clamp(m_nContextLead, 0, 2))]->setChecked(true);
+  qrsMarking->setChecked(m_bQrsMarking != 0);
+  qrsMarking->setEnabled(m_bQrsMarkingAllowed != 0);
+  comment->setText(Q(m_strComment));
+}
+
+bool CDlgFragmentFormat::ReadFields() {
+  if (comment->text().size() > kFragmentCommentMax) {
+    platform::gui::ShowMessageBox("Введите не более " + std::to_string(kFragmentCommentMax) + " символов.", "",
+                                  platform::gui::MessageButtons::Ok, platform::gui::MessageIcon::Warning, this);
+    comment->setFocus();
+    return false;
+  }
+  for (int i = 0; i < 3; ++i) m_bLead[static_cast<std::size_t>(i)] = leads[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
+  m_bContext = context->isChecked() ? 1 : 0;
+  for (int i = 0; i < 3; ++i)
+    if (contextLeads[static_cast<std::size_t>(i)]->isChecked()) m_nContextLead = i;
+  m_bQrsMarking = qrsMarking->isChecked() ? 1 : 0;
+  m_strComment = comment->text().toStdString();
+  return true;
+}
+
+int CDlgFragmentFormat::exec() {
+  m_strComment.clear();
+  ShowFields();
+  expand->setChecked(false);
+  return QDialog::exec();
+}
+
+void CDlgFragmentFormat::accept() {
+  if (ReadFields()) QDialog::accept();
+}
+
+void CDlgFragmentFormat::AddSelectedPhrase(int mode) {
+  QTreeWidgetItem* item = tree->currentItem();
+  if (!item) return;
+  if (item->childCount() > 0) {
+    if (mode == kPhraseAppend) item->setExpanded(true);
+  } else {
+    m_strComment = comment->text().toStdString();
+    m_strComment = ApplyPhrase(m_strComment, item->text(0).toStdString(), mode);
+    comment->setText(Q(m_strComment));
+  }
+  tree->setFocus();
+}
+
+namespace {
+
+std::function<std::vector<PhraseNode>()>& PhraseTreeSource() {
+  static std::function<std::vector<PhraseNode>()> source;
   return source;
 }
 
 }  // namespace
 
-void SetPhraseTreeSource(std::function<report::PhraseTree()> source) { Source() = std::move(source); }
-report::PhraseTree PhraseTreeForDialogs() { return Source() ? Source()() : report::PhraseTree{}; }
-
-CDlgFragmentFormat::CDlgFragmentFormat(const std::array<std::string, 3>& leadNames, const report::PhraseTree& phrases,
-                                       QWidget* parent)
-    : QDialog(parent) {
-  setObjectName("CDlgFragmentFormat");
-  setWindowTitle(QStringLiteral("Формат фрагмента в отчете"));
-  auto* layout = new QVBoxLayout(this);
-  auto* leads = new QHBoxLayout;
-  for (int i = 0; i < 3; ++i) {
-    m_leads[static_cast<std::size_t>(i)] = new QCheckBox(Q(leadNames[static_cast<std::size_t>(i)]), this);
-    m_leads[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("c%1").arg(1002 + i));
-    leads->addWidget(m_leads[static_cast<std::size_t>(i)]);
-  }
-  m_context = new QCheckBox(QStringLiteral("+ Контекст"), this);
-  m_context->setObjectName("c1097");
-  leads->addWidget(m_context);
-  for (int i = 0; i < 3; ++i) {
-    m_contextLeads[static_cast<std::size_t>(i)] = new QRadioButton(Q(leadNames[static_cast<std::size_t>(i)]), this);
-    leads->addWidget(m_contextLeads[static_cast<std::size_t>(i)]);
-  }
-  m_qrs = new QCheckBox(QStringLiteral("Разметка QRS"), this);
-  m_qrs->setObjectName("c2367");
-  leads->addWidget(m_qrs);
-  layout->addLayout(leads);
-  layout->addWidget(new QLabel(QStringLiteral("Комментарии"), this));
-  m_comment = new QLineEdit(this);
-  m_comment->setObjectName("c1098");
-  m_comment->setMaxLength(kMaxComment);
-  layout->addWidget(m_comment);
-  auto* row = new QHBoxLayout;
-  m_expand = new QPushButton(QStringLiteral(" Развернуть "), this);
-  m_expand->setObjectName("c2359");
-  m_add = new QPushButton(QStringLiteral("Добавить"), this);
-  m_add->setObjectName("c1149");
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-  row->addWidget(m_expand);
-  row->addWidget(m_add);
-  row->addStretch();
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  layout->addLayout(row);
-  m_tree = new QTreeWidget(this);
-  m_tree->setObjectName("c2341");
-  m_tree->setHeaderHidden(true);
-  m_tree->setMinimumHeight(250);
-  CopyNodes(m_tree, nullptr, phrases);
-  if (m_tree->topLevelItemCount() > 0) m_tree->setCurrentItem(m_tree->topLevelItem(0));
-  layout->addWidget(m_tree);
-  connect(ok, &QPushButton::clicked, this, &CDlgFragmentFormat::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_expand, &QPushButton::clicked, this, [this] { SetExpanded(!m_bExpanded); });
-  connect(m_add, &QPushButton::clicked, this, [this] {
-    Read();
-    AddSelected(1);
-  });
-  connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] {
-    Read();
-    AddSelected(3);
-  });
-  connect(m_context, &QCheckBox::toggled, this, [this](bool on) {
-    for (QRadioButton* r : m_contextLeads) r->setEnabled(on);
-  });
-  SetExpanded(false);
+void SetReportPhraseTreeSource(std::function<std::vector<PhraseNode>()> source) {
+  PhraseTreeSource() = std::move(source);
 }
 
-int CDlgFragmentFormat::exec() {
-  m_strComment.clear();
-  Show();
-  return QDialog::exec();
-}
-
-void CDlgFragmentFormat::Show() {
-  for (int i = 0; i < 3; ++i) m_leads[static_cast<std::size_t>(i)]->setChecked(m_bLead[static_cast<std::size_t>(i)] != 0);
-  m_context->setChecked(m_bContext != 0);
-  m_contextLeads[static_cast<std::size_t>(std::clamp(m_nContextLead, 0, 2))]->setChecked(true);
-  for (QRadioButton* r : m_contextLeads) r->setEnabled(m_bContext != 0);
-  m_qrs->setEnabled(m_bQrsMarkingAllowed != 0);
-  m_qrs->setChecked(m_bQrsMarking != 0);
-  m_comment->setText(Q(m_strComment));
-}
-
-void CDlgFragmentFormat::Read() {
-  for (int i = 0; i < 3; ++i) m_bLead[static_cast<std::size_t>(i)] = m_leads[static_cast<std::size_t>(i)]->isChecked();
-  m_bContext = m_context->isChecked();
-  for (int i = 0; i < 3; ++i)
-    if (m_contextLeads[static_cast<std::size_t>(i)]->isChecked()) m_nContextLead = i;
-  m_bQrsMarking = m_qrs->isChecked();
-  m_strComment = m_comment->text().toStdString();
-}
-
-void CDlgFragmentFormat::accept() {
-  Read();
-  QDialog::accept();
-}
-
-void CDlgFragmentFormat::AppendPhrase(const std::string& phrase, int mode) {
-  if (mode == 2 || m_strComment.empty())
-    m_strComment = phrase;
-  else
-    m_strComment += " " + phrase;
-  Show();
-}
-
-void CDlgFragmentFormat::AddSelected(int mode) {
-  QTreeWidgetItem* item = m_tree->currentItem();
-  if (!item) return;
-  if (item->childCount() > 0) {
-    if (mode == 1) item->setExpanded(true);
-  } else {
-    AppendPhrase(item->text(0).toStdString(), mode);
-  }
-  m_tree->setFocus();
-}
-
-void CDlgFragmentFormat::SetExpanded(bool expanded) {
-  m_bExpanded = expanded;
-  m_tree->setVisible(expanded);
-  m_add->setVisible(expanded);
-  m_expand->setText(expanded ? QStringLiteral(" Свернуть ") : QStringLiteral(" Развернуть "));
-  adjustSize();
-}
+std::vector<PhraseNode> ReportPhraseTree() { return PhraseTreeSource() ? PhraseTreeSource()() : std::vector<PhraseNode>{}; }

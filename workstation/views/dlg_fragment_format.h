@@ -1,17 +1,17 @@
 #pragma once
-// CDlgFragmentFormat "Формат фрагмента в отчет": what a strip fragment sent
-// to the report shows (the leads, the context lead, the QRS marking) and its
-// caption, which may be put together from the report's phrase tree (shown
-// when the dialog is expanded) and may hold "<key>" references to long
-// phrases.
+// CDlgFragmentFormat: "Формат фрагмента в отчете", what a strip fragment
+// sent to the report shows: the leads drawn, a context lead, the QRS
+// marking, and a comment that can be put together from the report's
+// phrase tree (shown when the dialog is expanded). The opener fills the
+// fields before exec() and reads them after OK.
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
 #include <string>
-
-#include "workstation/report/phrase_files.h"
+#include <string_view>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -20,52 +20,66 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class CDlgFragmentFormat : public QDialog {
-  Q_OBJECT
- public:
-  static constexpr int kMaxComment = 400;
-
-  CDlgFragmentFormat(const std::array<std::string, 3>& leadNames, const report::PhraseTree& phrases,
-                     QWidget* parent = nullptr);
-
-  // Filled by the opener before exec and read after OK.
-  std::array<int, 3> m_bLead{1, 1, 1};
-  int m_bContext = 0;
-  int m_nContextLead = 0;
-  int m_bQrsMarking = 0;
-  int m_bQrsMarkingAllowed = 0;
-  std::string m_strComment;  // shown empty whatever the opener put in
-
-  int exec() override;
-  void accept() override;
-
-  // Modes of adding a phrase: 1 "Добавить", 3 a double click (append), 2
-  // replace the comment.
-  void AppendPhrase(const std::string& phrase, int mode);
-  // "Добавить" (mode 1) and the double click (mode 3) on the selected item:
-  // a group is expanded (mode 1 only), a phrase is added.
-  void AddSelected(int mode);
-  void SetExpanded(bool expanded);
-  bool Expanded() const { return m_bExpanded; }
-  QTreeWidget* Tree() const { return m_tree; }
-  QLineEdit* CommentEdit() const { return m_comment; }
-
- private:
-  void Show();   // members into the controls
-  void Read();   // controls into the members
-
-  std::array<QCheckBox*, 3> m_leads{};
-  QCheckBox* m_context = nullptr;
-  std::array<QRadioButton*, 3> m_contextLeads{};
-  QCheckBox* m_qrs = nullptr;
-  QLineEdit* m_comment = nullptr;
-  QPushButton* m_expand = nullptr;
-  QPushButton* m_add = nullptr;
-  QTreeWidget* m_tree = nullptr;
-  bool m_bExpanded = false;
+// One phrase of the report's phrase tree with the phrases under it.
+struct PhraseNode {
+  std::string text;
+  std::vector<PhraseNode> children;
 };
 
-// The phrase tree the fragment dialog copies (set by the report's tree
-// view; empty when there is none).
-void SetPhraseTreeSource(std::function<report::PhraseTree()> source);
-report::PhraseTree PhraseTreeForDialogs();
+// How a phrase joins the comment: 1 and 3 append it (after one blank when
+// the comment is not empty), 2 replaces the comment.
+inline constexpr int kPhraseAppend = 1;
+inline constexpr int kPhraseReplace = 2;
+inline constexpr int kPhraseAppendFromTree = 3;
+std::string ApplyPhrase(std::string comment, std::string_view phrase, int mode);
+
+// The report's phrase tree that the dialog copies, as the report's tree
+// view shows it (set by that view; empty without one).
+void SetReportPhraseTreeSource(std::function<std::vector<PhraseNode>()> source);
+std::vector<PhraseNode> ReportPhraseTree();
+
+inline constexpr int kFragmentCommentMax = 400;  // characters
+
+class CDlgFragmentFormat : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `phrases`, the report's phrase tree, is copied into the dialog's own.
+  CDlgFragmentFormat(const std::array<std::string, 3>& leadNames, const std::vector<PhraseNode>& phrases,
+                     QWidget* parent = nullptr);
+
+  // The fields, in order.
+  std::array<int, 3> m_bLead{1, 1, 1};
+  int m_bContext = 0;
+  std::string m_strComment;  // UTF-8
+  int m_bQrsMarking = 0;
+  int m_nContextLead = 0;
+  int m_bQrsMarkingAllowed = 0;
+
+  // Initialises from the fields (the comment starts empty whatever the
+  // opener put in) and runs the dialog.
+  int exec() override;
+  // Reads the fields: a comment over 400 characters is refused with a
+  // message and the dialog stays open.
+  void accept() override;
+
+  bool Expanded() const;
+  // The selected phrase into the comment ("Добавить": mode 1; a double
+  // click on the tree: mode 3). A phrase with phrases under it is only
+  // opened (mode 1) or left (mode 3).
+  void AddSelectedPhrase(int mode);
+
+  std::array<QCheckBox*, 3> leads{};
+  QCheckBox* context = nullptr;
+  std::array<QRadioButton*, 3> contextLeads{};
+  QCheckBox* qrsMarking = nullptr;
+  QLineEdit* comment = nullptr;
+  QPushButton* expand = nullptr;
+  QPushButton* add = nullptr;
+  QTreeWidget* tree = nullptr;
+
+ private:
+  void ShowFields();
+  bool ReadFields();  // false: refused, the message shown
+  void ShowExpanded(bool expanded);
+};

@@ -280,3 +280,12 @@ void CSheetModel::OnKey(SheetKey key) {
   }
   doc.SyncViews();
 }
+
+double SheetHeightCm(int choice, int enteredHeight) {
+  switch (choice) {
+    case 1: return 12;
+    case 2: return 8;
+    case 3: return enteredHeight;
+    default: return 25.5;
+  }
+}

@@ -43,6 +43,13 @@ inline constexpr int GapDown = 32831;
 inline constexpr int ID_SHEET_TO_REPORT = 32795;     // "Добавить в отчет"
 inline constexpr int ID_MOVE_TO_SHEET_START = 32889;  // "Переместить в начало листа"
 
+// The add-sheet dialog's choice as a height in centimetres: 0 (and any
+// other value) a full page of 25.5, 1 a half of 12, 2 a third of 8, 3 the
+// entered height (4 to 25).
+inline constexpr int kSheetHeightMinCm = 4;
+inline constexpr int kSheetHeightMaxCm = 25;
+double SheetHeightCm(int choice, int enteredHeight);
+
 struct SheetPoint {
   int x = 0;
   int y = 0;

@@ -1,7 +1,10 @@
 #include "workstation/views/sheet_renderer.h"
 #include "platform/oletime.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <vector>
 
@@ -11,14 +14,73 @@ namespace {
 
 std::string ClockText(std::int64_t t) { return platform::FormatLocalTime(t, " %H:%M "); }
 
+// Where the traces can be written straight into the pixels of the image
+// the painter draws on: a 32-bit image that nothing else shares, one device
+// pixel per logical unit, no transform, no clip, plain copy of the pen.
+// Elsewhere (a widget, a recorded picture, a print) the painter draws them.
+class TraceTarget {
+ public:
+  explicit TraceTarget(DrawContext& dc) {
+    QPainter& painter = dc.Painter();
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) return;
+    if (!image->isDetached() || image->devicePixelRatio() != 1.0 || painter.hasClipping() ||
+        !painter.transform().isIdentity() || dc.GetROP2() != R2_COPYPEN)
+      return;
+    const Point o = dc.LPtoDP(Point{0, 0}), u = dc.LPtoDP(Point{1, 1});
+    if (u.x - o.x != 1 || u.y - o.y != 1) return;
+    m_image = image;
+  }
+  bool Direct() const { return m_image != nullptr; }
+
+  // Columns [from, from + count) of one channel as vertical runs from the
+  // column's minimum to its maximum, each run reaching over to the run
+  // before it so that a steep slope has no gap; `origin` is the device
+  // point of logical (0, 0).
+  void Columns(const std::array<SheetPoint, CSheetModel::kMaxPoints>& pts, int from, int count, Point origin,
+               COLORREF color) {
+    const int w = m_image->width(), h = m_image->height();
+    const QRgb ink = 0xFF000000u | (QRgb(GetRValue(color)) << 16) | (QRgb(GetGValue(color)) << 8) | GetBValue(color);
+    uchar* bits = m_image->bits();
+    const qsizetype stride = m_image->bytesPerLine();
+    for (int k = from; k < from + count; ++k) {
+      const SheetPoint& a = pts[static_cast<std::size_t>(2 * k)];
+      const SheetPoint& b = pts[static_cast<std::size_t>(2 * k + 1)];
+      const int x = a.x + origin.x;
+      if (x < 0 || x >= w) continue;
+      int lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+      if (k > 0) {
+        const SheetPoint& pa = pts[static_cast<std::size_t>(2 * k - 2)];
+        const SheetPoint& pb = pts[static_cast<std::size_t>(2 * k - 1)];
+        const int plo = std::min(pa.y, pb.y), phi = std::max(pa.y, pb.y);
+        if (lo > phi + 1) lo = phi + 1;
+        if (hi < plo - 1) hi = plo - 1;
+      }
+      lo = std::max(lo + origin.y, 0);
+      hi = std::min(hi + origin.y, h - 1);
+      for (int y = lo; y <= hi; ++y) reinterpret_cast<QRgb*>(bits + y * stride)[x] = ink;
+    }
+  }
+
+ private:
+  QImage* m_image = nullptr;
+};
+
 // The built points of `channel` from column `from` for `count` columns.
 void TraceColumns(DrawContext& dc, const CSheetModel& model, int channel, int from, int count,
-                  std::vector<Point>& scratch) {
+                  std::vector<Point>& scratch, TraceTarget* direct = nullptr) {
   from = std::clamp(from, 0, CSheetModel::kMaxColumns);
   count = std::clamp(count, 0, CSheetModel::kMaxColumns - from);
   if (count < 1) return;
-  scratch.clear();
   const auto& pts = model.m_pts[static_cast<std::size_t>(channel)];
+  if (direct && direct->Direct()) {
+    direct->Columns(pts, from, count, dc.LPtoDP(Point{0, 0}), dc.CurrentPen().color);
+    return;
+  }
+  scratch.clear();
   for (int k = 2 * from; k < 2 * (from + count); ++k)
     scratch.push_back({pts[static_cast<std::size_t>(k)].x, pts[static_cast<std::size_t>(k)].y});
   dc.Polyline(scratch);
@@ -38,6 +100,7 @@ void DrawSheetView(DrawContext& dc, CSheetModel& model, const SheetDrawParams& p
   dc.SetTextAlign(TA_LEFT | TA_TOP);
   std::vector<Point> scratch;
   scratch.reserve(CSheetModel::kMaxPoints);
+  TraceTarget direct(dc);
   const int firstLine = model.FirstLineY();
   int rows = 0;
   model.m_nRowStart = model.m_nSheetStart;
@@ -60,11 +123,13 @@ void DrawSheetView(DrawContext& dc, CSheetModel& model, const SheetDrawParams& p
       if (!model.m_bShowChan[static_cast<std::size_t>(c)]) continue;
       dc.SetViewportOrg(m.m_nLabelW - x0, yc);
       dc.SelectPen({PS_SOLID, 1, kSheetChannelColor[c]});
-      TraceColumns(dc, model, c, x0, cols - x0, scratch);
+      TraceColumns(dc, model, c, x0, cols - x0, scratch, &direct);
       dc.SelectPen({PS_SOLID, 1, kSheetEpisodeColor});
-      for (const auto& [a, b] : model.m_listEpisodeCols) TraceColumns(dc, model, c, a + x0, std::min(b, cols) - a - x0, scratch);
+      for (const auto& [a, b] : model.m_listEpisodeCols)
+        TraceColumns(dc, model, c, a + x0, std::min(b, cols) - a - x0, scratch, &direct);
       dc.SelectPen({PS_SOLID, 1, kSheetEventColor});
-      for (const auto& [a, b] : model.m_listEventCols) TraceColumns(dc, model, c, a + x0, std::min(b, cols) - a - x0, scratch);
+      for (const auto& [a, b] : model.m_listEventCols)
+        TraceColumns(dc, model, c, a + x0, std::min(b, cols) - a - x0, scratch, &direct);
       yc += model.m_nChanSpacing * pmv / 2;
     }
     ++rows;

@@ -221,6 +221,10 @@ bool CStripModel::OnMarkType(int type) {
     doc.SendToViews(UWM_BEATS_EDITED, kRematchRefreshMs, 0);
   }
   if (mark.nType == MarkType::Artefact) doc.MarkRangeArtefact(mark.nStart, mark.nDur);
+  if (IsValidMarkType(mark.nType) && m_host) {
+    const int parent = doc.m_markTypes[static_cast<std::size_t>(mark.nType)].nParent;
+    if (parent == MarkType::Rhythm || parent == MarkType::StGroup) m_host->AllowRecount(parent);
+  }
   BuildStrip();
   return true;
 }

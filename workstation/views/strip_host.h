@@ -86,6 +86,9 @@ class IStripHost {
   // the selected event).
   virtual void SendFrameCommand(int /*commandId*/) {}
   virtual void StartFonRefresh(int /*mode*/) {}
+  // A hand mark of the rhythm group (parent type 9) or the S-T group (35)
+  // was completed: the frame's matching recount becomes available.
+  virtual void AllowRecount(int /*parentType*/) {}
   // The channel spacing is shared with the full-disclosure sheet view.
   virtual void SetSheetChannelSpacing(int /*spacing*/) {}
   // A splitter of the pane's parent is being dragged (the band is left out).

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 
 #include "platform/gui/picture.h"
 #include "workstation/report/report_texts.h"
@@ -207,7 +206,7 @@ void CViewLenta::OnCommand(int commandId) {
       BuildStrip();
     }
   } else if (commandId == ID_ADD_FRAGMENT) {
-    OnAddFragment();
+    OnAddFragmentToReport();
   } else if (commandId == ID_MARK_ARTEFACT && m_pDoc) {
     if (const std::optional<MarkRecord> pending = m_pDoc->ArtefactMarkFor(m_strip.m_sel)) {
       // A range to set at once, as from the menu opened on a dragged range.
@@ -265,20 +264,21 @@ void CViewLenta::contextMenuEvent(QContextMenuEvent* event) {
   if (QAction* chosen = menu.exec(event->globalPos())) OnCommand(chosen->data().toInt());
 }
 
-void CViewLenta::OnAddFragment() {
-  if (!m_pDoc || !m_pDoc->HasRecord() || !FindReportInsert(this)) return;
-  CDlgFragmentFormat dlg(m_pDoc->m_strLeadName, PhraseTreeForDialogs(), this);
+void CViewLenta::OnAddFragmentToReport() {
+  if (!m_pDoc || !m_pDoc->HasRecord()) return;
+  CDlgFragmentFormat dlg(m_pDoc->m_strLeadName, ReportPhraseTree(), window());
   dlg.m_bLead = m_frag.channels;
   dlg.m_bContext = m_frag.context;
   dlg.m_nContextLead = m_frag.contextLead;
+  dlg.m_strComment = m_frag.caption;
   dlg.m_bQrsMarking = 0;
-  dlg.m_bQrsMarkingAllowed = 0;
-  if (m_dialogHook) QTimer::singleShot(0, &dlg, [this, &dlg] { m_dialogHook(&dlg); });
+  dlg.m_bQrsMarkingAllowed = m_strip.m_nSpeed >= 2 ? 1 : 0;
   if (dlg.exec() != QDialog::Accepted) return;
   if (!dlg.m_bLead[0] && !dlg.m_bLead[1] && !dlg.m_bLead[2]) return;
   m_frag.channels = dlg.m_bLead;
   m_frag.context = dlg.m_bContext;
   m_frag.contextLead = dlg.m_nContextLead;
+  m_frag.qrsMarking = dlg.m_bQrsMarking;
   m_frag.caption = dlg.m_strComment;
   AddFragmentToReport(m_frag);
 }

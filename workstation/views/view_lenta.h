@@ -13,7 +13,6 @@
 
 #include <QImage>
 
-#include <functional>
 #include <string>
 
 #include "platform/gui/timers.h"
@@ -23,14 +22,14 @@
 #include "workstation/views/view_base.h"
 
 class CDlgQRSType;
-class QDialog;
 
 // What a strip fragment sent to the report shows.
 struct FragmentOptions {
   std::array<int, 3> channels{1, 1, 1};  // channels 1..3 drawn
-  int context = 0;      // "+ Контекст" chosen
-  int contextLead = 0;  // its lead
-  std::string caption;  // as typed; "<key>" references are expanded when sent
+  int context = 1;                       // "+ Контекст"
+  int qrsMarking = 0;                    // "Разметка QRS"
+  int contextLead = 0;                   // 0..2
+  std::string caption;
 };
 
 class CViewLenta : public CViewBaseMM, public IDocumentView {
@@ -100,12 +99,10 @@ class CViewLenta : public CViewBaseMM, public IDocumentView {
   // (through IReportInsert, with its start frame); false when nothing is
   // sent (no channel chosen, no record, no report).
   bool AddFragmentToReport(const FragmentOptions& options);
-  // Command 32793: the fragment format dialog, then the fragment.
-  void OnAddFragment();
-  // Tests: called with the fragment dialog just before it runs.
-  void SetDialogHook(std::function<void(QDialog*)> hook) { m_dialogHook = std::move(hook); }
+  // Command 32793: the fragment dialog filled from m_frag; on OK with at
+  // least one lead the choices are kept and the fragment is sent.
+  void OnAddFragmentToReport();
   FragmentOptions m_frag;
-  std::function<void(QDialog*)> m_dialogHook;
 
   // The client as it would be painted now (static content and overlays).
   QImage RenderClient();

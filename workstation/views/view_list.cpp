@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "workstation/core/doc_messages.h"
+#include "workstation/views/dlg_add_sheet.h"
 #include "workstation/views/pane_frame_interface.h"
 #include "workstation/views/report_insert.h"
 #include "workstation/views/sheet_renderer.h"
@@ -92,7 +93,15 @@ void CViewList::UpdateBar() {
 
 void CViewList::OnCommand(int commandId) {
   if (commandId == ID_SHEET_TO_REPORT) {
-    CopySheetToReport(12.0);
+    if (!m_pDoc || !m_pDoc->HasRecord()) return;
+    CDlgAddSheet dlg(window());
+    dlg.m_nSheetSize = *m_pSheetChoice;
+    dlg.m_nSheetHeight = *m_pSheetHeight;
+    dlg.ShowFields();
+    if (dlg.exec() != QDialog::Accepted) return;
+    *m_pSheetChoice = dlg.m_nSheetSize;
+    *m_pSheetHeight = dlg.m_nSheetHeight;
+    CopySheetToReport(SheetHeightCm(dlg.m_nSheetSize, dlg.m_nSheetHeight));
   } else if (commandId == ID_MOVE_TO_SHEET_START) {
     if (m_sheet.MoveToSheetStart()) update();
   }

@@ -24,8 +24,15 @@ class CViewList : public CViewBaseMM, public IDocumentView {
   void OnSize(int cx, int cy) override;
   bool OnMouseWheel(int zDelta) override;
   std::int64_t OnDocumentMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) override;
-  // Commands 32795 (the sheet to the report, 12 cm high) and 32889.
+  // Commands 32795 (the add-sheet dialog, then the sheet to the report at
+  // the chosen height) and 32889.
   void OnCommand(int commandId);
+  // Where the add-sheet dialog's last choice and entered height are kept
+  // (the frame's; the view's own until it is given).
+  void SetSheetChoice(int* choice, int* height) {
+    m_pSheetChoice = choice ? choice : &m_nOwnChoice;
+    m_pSheetHeight = height ? height : &m_nOwnHeight;
+  }
   // The sheet into the report at `heightCm`; false without a record or a report.
   bool CopySheetToReport(double heightCm);
   QImage RenderClient();
@@ -45,4 +52,7 @@ class CViewList : public CViewBaseMM, public IDocumentView {
 
   CSheetModel m_sheet;
   bool m_bRegistered = false;
+  int m_nOwnChoice = 0, m_nOwnHeight = 24;
+  int* m_pSheetChoice = &m_nOwnChoice;
+  int* m_pSheetHeight = &m_nOwnHeight;
 };

@@ -1,7 +1,11 @@
 // The windows of monprog driven offscreen against a simulated monitor that
 // the control reaches as its Bluetooth stream.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -126,14 +130,27 @@ TEST_F(MonprogWindows, StoppingTheBloodPressureTestBreaksFirstAndClosesAfterItsE
   EXPECT_TRUE(dlg.searchButton->isEnabled());
 }
 
-// The service functions stay disabled in the dialog; a service build
-// enables them.
-TEST_F(MonprogWindows, LinkTestRunsUntilStoppedAndSerialNumberIsChecked) {
+TEST_F(MonprogWindows, ServiceFunctionsOnlyInServiceMode) {
+  auto responder = Responder();
+  MonprogDlg plain(paths);
+  plain.Initialise();
+  MonprogDlg workshop(paths);
+  workshop.SetServiceMode(true);
+  workshop.Initialise();
+  for (auto [dlg, on] : {std::pair{&plain, false}, std::pair{&workshop, true}}) {
+    EXPECT_EQ(dlg->factory->isEnabled(), on);
+    EXPECT_EQ(dlg->linkButton->isEnabled(), on);
+    EXPECT_EQ(dlg->serialButton->isEnabled(), on);
+    EXPECT_EQ(dlg->serial->isEnabled(), on);
+  }
+}
+
+TEST_F(MonprogWindows, LinkTestRunsUntilStopped) {
   auto responder = Responder(MessageResult::Yes);
   MonprogDlg dlg(paths);
+  dlg.SetServiceMode(true);
   dlg.Initialise();
   Find(dlg);
-  dlg.linkButton->setEnabled(true);
   QTest::mouseClick(dlg.linkButton, Qt::LeftButton);
   ASSERT_EQ(dlg.linkButton->text().toStdString(), "Остановить");
   ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.service->toPlainText().contains(QString::fromUtf8("Отправлено")); }, 5000));
@@ -141,22 +158,125 @@ TEST_F(MonprogWindows, LinkTestRunsUntilStoppedAndSerialNumberIsChecked) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.linkButton->text() == QString::fromUtf8("Тест связи"); }, 5000));
   EXPECT_TRUE(dlg.linkButton->isEnabled());
   EXPECT_TRUE(asked.empty());
+}
 
-  dlg.serial->setEnabled(true);
-  dlg.serialButton->setEnabled(true);
-  dlg.serial->setText("10000");
-  QTest::mouseClick(dlg.serialButton, Qt::LeftButton);
-  ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[1], "Серийный номер может быть от 1 до 9999");
-  dlg.serial->setText("4321");
-  QTest::mouseClick(dlg.serialButton, Qt::LeftButton);
-  EXPECT_EQ(asked.back(), "Запись серийного номера прошла успешно!");
-  EXPECT_EQ(model.With([](auto& s, auto&) { return s.serialNumber; }), 4321);
-  // Written once already: asked before writing again.
-  QTest::mouseClick(dlg.serialButton, Qt::LeftButton);
+// The table of written numbers outlives the session: a later run still
+// asks before writing a number again, and a damaged table stops the write.
+TEST_F(MonprogWindows, SerialNumbersAreCheckedAndKeptInTheirTable) {
+  auto responder = Responder(MessageResult::Yes);
+  {
+    MonprogDlg dlg(paths);
+    dlg.SetServiceMode(true);
+    dlg.Initialise();
+    Find(dlg);
+    dlg.serial->setText("10000");
+    QTest::mouseClick(dlg.serialButton, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], "Серийный номер может быть от 1 до 9999");
+    dlg.serial->setText("3");
+    QTest::mouseClick(dlg.serialButton, Qt::LeftButton);
+    EXPECT_EQ(asked.back(), "Запись серийного номера прошла успешно!");
+    EXPECT_EQ(model.With([](auto& s, auto&) { return s.serialNumber; }), 3);
+  }
+  std::string table;
+  std::getline(std::ifstream(paths.serialsFile), table, '\0');
+  const QDate today = QDate::currentDate();
+  EXPECT_EQ(table, "1\n2\n3 | " + today.toString("dd.MM.yyyy").toStdString() + "\n");
+
+  asked.clear();
+  MonprogDlg again(paths);
+  again.SetServiceMode(true);
+  again.Initialise();
+  Find(again);
+  again.serial->setText("3");
+  QTest::mouseClick(again.serialButton, Qt::LeftButton);
   EXPECT_NE(std::find(asked.begin(), asked.end(),
                       "Серийный номер уже присутствует в файле с серийными номерами. Продолжить запись?"),
             asked.end());
+
+  { std::ofstream(paths.serialsFile, std::ios::app) << "7 | out of order\n"; }
+  std::getline(std::ifstream(paths.serialsFile), table, '\0');
+  model.With([](auto& s, auto&) { return s.serialNumber = 0; });
+  asked.clear();
+  again.serial->setText("5");
+  QTest::mouseClick(again.serialButton, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_NE(asked[1].find("повреждён (строка 4)"), std::string::npos) << asked[1];
+  EXPECT_EQ(model.With([](auto& s, auto&) { return s.serialNumber; }), 0);
+  std::string after;
+  std::getline(std::ifstream(paths.serialsFile), after, '\0');
+  EXPECT_EQ(after, table);
+}
+
+// The monitor in its factory test sends its report as raw text; the
+// dialog shows its last lines while the test runs and gives the buttons
+// back when it is unchecked.
+TEST_F(MonprogWindows, FactoryTestShowsTheMonitorsRawReport) {
+  model.With([](auto& s, auto&) {
+    s.factoryTest = true;
+    s.factoryLineMs = 40;
+    return 0;
+  });
+  auto responder = Responder(MessageResult::Yes);
+  MonprogDlg dlg(paths);
+  dlg.SetServiceMode(true);
+  dlg.Initialise();
+  Find(dlg);
+  dlg.factory->click();
+  ASSERT_TRUE(dlg.factory->isChecked());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Запуск заводского теста?");
+  EXPECT_FALSE(dlg.writeCard->isEnabled());
+  EXPECT_FALSE(dlg.searchButton->isEnabled());
+  // More than 15 lines arrive: only the last 15 are shown, in order.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.With([](auto& s, auto&) { return s.factoryLines; }) > 20; }, 8000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.service->toPlainText().contains(QString::fromUtf8("Тест 20:")); }, 3000));
+  const QStringList lines = dlg.service->toPlainText().split('\n', Qt::SkipEmptyParts);
+  EXPECT_LE(lines.size(), 15);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.last().startsWith(QString::fromUtf8("Тест "))) << lines.last().toStdString();
+  EXPECT_TRUE(lines.last().contains(QString::fromUtf8("Uпит=2950 мВ - норма")));
+  for (int i = 1; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].section(':', 0, 0).mid(5).toInt(), lines[i - 1].section(':', 0, 0).mid(5).toInt() + 1);
+  dlg.factory->click();
+  EXPECT_FALSE(dlg.factory->isChecked());
+  EXPECT_TRUE(dlg.writeCard->isEnabled());
+  EXPECT_TRUE(dlg.searchButton->isEnabled());
+  EXPECT_EQ(asked.size(), 1u);
+
+  // A refused start leaves the box unchecked and the buttons as they were.
+  auto refuse = Responder(MessageResult::No);
+  dlg.factory->click();
+  EXPECT_FALSE(dlg.factory->isChecked());
+  EXPECT_TRUE(dlg.writeCard->isEnabled());
+}
+
+TEST_F(MonprogWindows, AboutIsInTheDialogsMenu) {
+  auto responder = Responder();
+  MonprogDlg dlg(paths);
+  dlg.Initialise();
+  dlg.show();
+  QString title, text;
+  QTimer::singleShot(0, &dlg, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      ASSERT_EQ(menu->actions().size(), 2);
+      EXPECT_TRUE(menu->actions()[0]->isSeparator());
+      EXPECT_EQ(menu->actions()[1]->text().toStdString(), "&About monprog...");
+      QTimer::singleShot(0, &dlg, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        title = box->windowTitle();
+        for (QLabel* l : box->findChildren<QLabel*>()) text += l->text() + "\n";
+        static_cast<QDialog*>(box)->accept();
+      });
+      menu->actions()[1]->trigger();
+      menu->close();
+    }
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), dlg.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&dlg, &event);
+  EXPECT_EQ(title.toStdString(), "About monprog");
+  EXPECT_TRUE(text.contains("VolaLink.ocx: v2.0.0.0")) << text.toStdString();
 }
 
 TEST_F(MonprogWindows, DamagedListIsReportedAndKept) {

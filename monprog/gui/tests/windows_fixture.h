@@ -60,6 +60,7 @@ class MonprogWindows : public ::testing::Test {
     monitor = std::make_unique<simmonitor::SocketMonitor>(model, (dir / "mon.sock").string());
     ASSERT_TRUE(monitor->Ok());
     paths.patientsFile = dir / "Patients.ini";
+    paths.serialsFile = dir / "SerialNumbers.txt";
     paths.library = VOLALINK_LIBRARY;
   }
   void TearDown() override {

@@ -20,6 +20,7 @@
 #include "workstation/mainwnd/dlg_palette.h"
 #include "workstation/mainwnd/dlg_patients_list.h"
 #include "workstation/mainwnd/frame_command_rules.h"
+#include "workstation/views/sheet_model.h"
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/patient_form_model.h"
 #include "workstation/mainwnd/settings_dialogs_model.h"

@@ -473,8 +473,18 @@ report::PhraseTree CurrentPhraseTree() {
   return views.empty() ? report::PhraseTree{} : views.back()->Tree();
 }
 
+namespace {
+
+std::vector<PhraseNode> ForDialog(const report::PhraseTree& tree) {
+  std::vector<PhraseNode> out;
+  for (const report::PhraseNode& n : tree) out.push_back(PhraseNode{n.text, ForDialog(n.children)});
+  return out;
+}
+
+}  // namespace
+
 void RegisterPhraseViews(ViewRegistry& registry) {
-  SetPhraseTreeSource(CurrentPhraseTree);
+  SetReportPhraseTreeSource([] { return ForDialog(CurrentPhraseTree()); });
   registry.Register("CViewFRM_TreeView",
                     [](CQuorvelDoc& doc, QWidget* parent) { return new CViewFRM_TreeView(doc, parent); });
 }

@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
+
+#include <functional>
 
 #include "view_test_support.h"
+#include "platform/gui/message_box.h"
 #include "workstation/core/doc_messages.h"
+#include "workstation/views/dlg_add_sheet.h"
 #include "workstation/views/report_insert.h"
 #include "workstation/views/sheet_renderer.h"
 #include "workstation/views/view_list.h"
@@ -25,11 +34,19 @@ int SquareWave(std::int64_t f, int c) {
   return f < kStep ? v : 2 * v;
 }
 
+// Steep slopes: 60 ADC units a frame (2.4 pixels at 2 mm/mV), turning
+// every 40 frames (two columns).
+int Triangle(std::int64_t f, int c) {
+  if (c != 0) return 0;
+  const int t = static_cast<int>(f % 80);
+  return (t < 40 ? t : 80 - t) * 60 - 1200;
+}
+
 class SheetTest : public ::testing::Test {
  protected:
-  void Open(std::int64_t frames, int cellW, int drawW) {
+  void Open(std::int64_t frames, int cellW, int drawW, int (*signal)(std::int64_t, int) = SquareWave) {
     App();
-    record = std::make_unique<AnalysedRecord>(Frames(frames, SquareWave), StartTime());
+    record = std::make_unique<AnalysedRecord>(Frames(frames, signal), StartTime());
     Doc().m_nWindow = 800;
     metrics = ViewBaseMetrics{&Doc(), drawW + 40, 600, cellW, cellW, drawW, 600, 40, 15, 100};
     model = std::make_unique<CSheetModel>(metrics);
@@ -142,6 +159,48 @@ TEST_F(SheetTest, TraceColumnSpansTheSamplesOfItsFrames) {
   }
 }
 
+// Where a slope jumps more than a pixel from one column to the next, the
+// column's run reaches over to its neighbour's: the trace has no gaps.
+TEST_F(SheetTest, SteepSlopesLeaveNoGapBetweenColumns) {
+  Open(30000, 40, 1600, Triangle);  // one row, shorter than the drawing area
+  model->m_nChanSpacing = 30;       // the line well below the caption
+  model->OnPosition(400, 0);
+  QImage image(metrics.m_nWidth, metrics.m_nHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    platform::gui::DrawContext dc(painter);
+    DrawSheetView(dc, *model, {});
+  }
+  // Any colour: the analysis may have marked parts of this odd signal.
+  const QRgb paper = qRgb(255, 255, 255);
+  const auto& pts = model->m_pts[0];
+  int jumps = 0;
+  auto run = [&](int x) {
+    int top = -1, bottom = -1;
+    for (int y = 20; y < image.height(); ++y)  // below the caption
+      if (image.pixel(x, y) != paper) {
+        if (top < 0) top = y;
+        EXPECT_TRUE(bottom < 0 || bottom == y - 1) << "column " << x << " broken at " << y;
+        bottom = y;
+      }
+    return std::pair(top, bottom);
+  };
+  for (int column = 300; column < 1300; ++column) {
+    const auto [t0, b0] = run(metrics.m_nLabelW + column - 1);
+    const auto [t1, b1] = run(metrics.m_nLabelW + column);
+    ASSERT_GE(t0, 0);
+    ASSERT_GE(t1, 0);
+    EXPECT_TRUE(t1 <= b0 + 1 && t0 <= b1 + 1) << "gap before column " << column;
+    const int lo0 = std::min(pts[2 * column - 2].y, pts[2 * column - 1].y);
+    const int hi0 = std::max(pts[2 * column - 2].y, pts[2 * column - 1].y);
+    const int lo1 = std::min(pts[2 * column].y, pts[2 * column + 1].y);
+    const int hi1 = std::max(pts[2 * column].y, pts[2 * column + 1].y);
+    if (lo1 > hi0 + 1 || hi1 < lo0 - 1) ++jumps;
+  }
+  EXPECT_GT(jumps, 100);  // the signal does jump between columns
+}
+
 class RecordingReport : public QWidget, public IReportInsert {
  public:
   void InsertPicture(const platform::gui::Picture& p, std::int64_t pos) override {
@@ -170,6 +229,14 @@ TEST(SheetView, ReportSheetCarriesItsStartAndSize) {
   record->Doc().SyncViews();
   ASSERT_GT(view->Model().m_nSheetStart, 0);
   const SampleIndex rowSamples = view->Model().m_nRowSamples;
+  int choice = -1, height = 24;
+  view->SetSheetChoice(&choice, &height);
+  // The add-sheet dialog: half a page.
+  AnswerModal<CDlgAddSheet>([](CDlgAddSheet& dlg) {
+    EXPECT_FALSE(dlg.height->isEnabled());
+    dlg.choice->button(1)->click();
+    dlg.accept();
+  });
   view->OnCommand(ID_SHEET_TO_REPORT);
   EXPECT_EQ(report.recordPos, view->Model().m_nSheetStart);
   EXPECT_EQ(report.picture.LogicalSize().cx, 1801);
@@ -177,6 +244,37 @@ TEST(SheetView, ReportSheetCarriesItsStartAndSize) {
   EXPECT_EQ(report.picture.PhysicalSize().cx, 18010);
   EXPECT_EQ(report.picture.PhysicalSize().cy, 12010);
   EXPECT_EQ(view->Model().m_nRowSamples, rowSamples);  // the screen layout is back
+  EXPECT_EQ(choice, 1);
+
+  // An entered height outside 4..25 keeps the dialog open; 7 cm then goes.
+  std::vector<std::string> told;
+  platform::gui::ScopedMessageResponder responder([&](const platform::gui::MessageRequest& r) {
+    told.push_back(r.text);
+    return platform::gui::MessageResult::Ok;
+  });
+  AnswerModal<CDlgAddSheet>([](CDlgAddSheet& dlg) {
+    EXPECT_EQ(dlg.choice->checkedId(), 1);  // the last choice
+    dlg.choice->button(3)->click();
+    EXPECT_TRUE(dlg.height->isEnabled());
+    dlg.height->setText("26");
+    dlg.accept();
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.height->setText("7");
+    dlg.accept();
+  });
+  view->OnCommand(ID_SHEET_TO_REPORT);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Введите целое число от 4 до 25.");
+  EXPECT_EQ(report.picture.LogicalSize().cy, 701);
+  EXPECT_EQ(choice, 3);
+  EXPECT_EQ(height, 7);
+
+  // Cancel adds nothing.
+  report.recordPos = -1;
+  AnswerModal<CDlgAddSheet>([](CDlgAddSheet& dlg) { dlg.reject(); });
+  view->OnCommand(ID_SHEET_TO_REPORT);
+  EXPECT_EQ(report.recordPos, -1);
+  view->SetSheetChoice(nullptr, nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <array>
+
 #include "view_test_support.h"
+#include "workstation/analysis/document_templates.h"
+#include "workstation/analysis/shab_matcher.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/views/dlg_qrs_type.h"
 #include "workstation/views/strip_model.h"
@@ -196,6 +200,64 @@ TEST_F(StripEditTest, DeletingTheFirstBeatHasNoBeatBefore) {
   EXPECT_EQ(Doc().m_listQRS.size(), 1u);
 }
 
+// A template that hand edits leave with 17 members or fewer is averaged
+// again from the members still listed; a larger one keeps its average.
+TEST(StripEditTemplates, SmallTemplateIsAveragedAgainFromItsRemainingMembers) {
+  AnalysedRecordOptions o;
+  o.synth.minutes = 1;
+  o.synth.events = false;
+  o.startTime = StartTime();
+  AnalysedRecord record(o);
+  auto Doc = [&]() -> CQuorvelDoc& { return record.Doc(); };
+  std::array<int, kShabSlots> listed{};
+  for (const QrsBeatRecord& q : Doc().m_listQRS)
+    if (q.nShab >= 0 && q.nShab < kShabSlots) ++listed[static_cast<std::size_t>(q.nShab)];
+  const int slot = static_cast<int>(std::max_element(listed.begin(), listed.end()) - listed.begin());
+  ShabTemplate& t = Doc().m_shab[static_cast<std::size_t>(slot)];
+  ASSERT_GE(listed[static_cast<std::size_t>(slot)], 22);
+  ASSERT_EQ(t.nCount, listed[static_cast<std::size_t>(slot)]);
+  auto members = [&] {
+    std::vector<std::size_t> m;
+    for (std::size_t i = 0; i + 1 < Doc().m_listQRS.size(); ++i)
+      if (Doc().m_listQRS[i].nShab == slot) m.push_back(i);
+    return m;
+  };
+  auto expected = [&] {
+    CShabMatcher& matcher = DocumentMatcher(Doc());
+    ShabTemplate fresh, work;
+    for (const QrsBeatRecord& q : Doc().m_listQRS)
+      if (q.nShab == slot) {
+        matcher.BuildBeatWindow(q, work);
+        matcher.AddToTemplate(fresh, work);
+      }
+    return fresh;
+  };
+  auto sameAverage = [&](const ShabTemplate& a, const ShabTemplate& b) {
+    for (int l = 0; l < ShabTemplate::kLeads; ++l)
+      for (int j = 0; j < ShabTemplate::kSamplesUsed; ++j)
+        if (a.nAccum[l][j] != b.nAccum[l][j]) return false;
+    return a.nCount == b.nCount;
+  };
+  // Down to 18 at once: still above the limit, the average is not rebuilt.
+  std::vector<std::size_t> m = members();
+  const int population = t.nCount;
+  Doc().DeleteQrsList(std::vector<std::size_t>(m.begin(), m.begin() + (population - 18)));
+  ASSERT_EQ(t.nCount, 18);
+  EXPECT_FALSE(sameAverage(t, expected()));
+  // One re-classed to another class: 17 left, averaged from those.
+  m = members();
+  const std::int32_t other = Doc().m_listQRS[m[0]].nClass == BeatClass::Ventricular ? BeatClass::Normal
+                                                                                      : BeatClass::Ventricular;
+  ASSERT_TRUE(Doc().ReclassQrs(m[0], other));
+  ASSERT_EQ(t.nCount, 17);
+  EXPECT_TRUE(sameAverage(t, expected()));
+  EXPECT_EQ(t.nCachedSum[0], ShabTemplate::kStale);
+  // One more deleted: 16 left, again from those.
+  Doc().DeleteQrsList({members()[3]});
+  ASSERT_EQ(t.nCount, 16);
+  EXPECT_TRUE(sameAverage(t, expected()));
+}
+
 // ---- marks ------------------------------------------------------------------------------
 
 TEST_F(StripEditTest, TwoClickMarkSpansBothPointsWhicheverCameFirst) {
@@ -214,6 +276,29 @@ TEST_F(StripEditTest, TwoClickMarkSpansBothPointsWhicheverCameFirst) {
   EXPECT_EQ(Doc().m_listMarks[0].nStart, 22000);
   EXPECT_EQ(Doc().m_listMarks[0].nDur, 8000);
   EXPECT_EQ(Doc().m_markTypes[MarkType::SvSingle].nMarks, 1);
+  EXPECT_TRUE(host.recounts.empty());
+}
+
+// Completed marks of the rhythm and S-T groups make the frame's recount of
+// that group available; a pending first click does not.
+TEST_F(StripEditTest, RhythmAndStMarksAllowTheirRecount) {
+  struct Case {
+    int type;
+    std::vector<int> recounts;
+  } cases[] = {{MarkType::Tachycardia, {MarkType::Rhythm}},
+               {MarkType::StLead2, {MarkType::StGroup}},
+               {MarkType::Bookmark, {}}};
+  for (const Case& c : cases) {
+    host.recounts.clear();
+    model->OpenContextMenu(30000);
+    model->OnMarkType(c.type);
+    if (c.type != MarkType::Bookmark) {
+      EXPECT_TRUE(host.recounts.empty()) << c.type;
+      model->OpenContextMenu(34000);
+      ASSERT_TRUE(model->OnMarkType(c.type));
+    }
+    EXPECT_EQ(host.recounts, c.recounts) << c.type;
+  }
 }
 
 TEST_F(StripEditTest, BookmarkAtOnceAndCancelAddsNothing) {
@@ -256,12 +341,7 @@ TEST(StripEditWidget, EditModeOnlyByItsCommandAndTheDialogInsertsOnAClick) {
   TellingPrompt prompt;
   doc.SetPrompt(&prompt);
   QWidget frame;
-  frame.resize(1100, 400);
-  auto* strip = new CViewLenta(&doc, &frame);
-  strip->setGeometry(0, 0, 1078, 300);
-  strip->OnInitialUpdate();
-  frame.show();
-  strip->OnSize(strip->width(), strip->height());
+  CViewLenta* strip = StripInFrame(doc, frame);
   strip->Model().m_nSpeed = 3;
   doc.m_nCurPos = 20000;
   doc.SyncViews();

@@ -37,6 +37,16 @@ std::unique_ptr<AnalysedRecord> SineRecord(std::int64_t frames, bool flatLead2) 
   return std::make_unique<AnalysedRecord>(samples, StartTime());
 }
 
+CViewLenta* StripInFrame(CQuorvelDoc& doc, QWidget& frame) {
+  frame.resize(1100, 400);
+  auto* strip = new CViewLenta(&doc, &frame);
+  strip->setGeometry(0, 0, 1078, 300);
+  strip->OnInitialUpdate();
+  frame.show();
+  strip->OnSize(strip->width(), strip->height());
+  return strip;
+}
+
 QrsBeatRecord Beat(std::int32_t pos, int beatClass) {
   QrsBeatRecord b;
   b.nPos = pos;

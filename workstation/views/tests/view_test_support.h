@@ -3,6 +3,9 @@
 // made of given frames, a recording strip host and a recording view.
 
 #include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +14,7 @@
 
 #include "tools/viewshot/analysed_record.h"
 #include "workstation/views/strip_host.h"
+#include "workstation/views/view_lenta.h"
 
 namespace viewtest {
 
@@ -23,6 +27,23 @@ std::int64_t StartTime();
 std::vector<std::int16_t> Frames(std::int64_t frames, const std::function<int(std::int64_t, int)>& value);
 // A record of sine waves (channel 2 flat when `flatLead2`), not calculated.
 std::unique_ptr<AnalysedRecord> SineRecord(std::int64_t frames, bool flatLead2 = false);
+
+// Runs `answer` on the modal dialog of type T once it shows; a dialog left
+// open by `answer` is cancelled. Call before the code that opens it.
+template <class T>
+void AnswerModal(std::function<void(T&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      answer(*dlg);
+      if (dlg->isVisible()) dlg->reject();
+    } else {
+      ADD_FAILURE() << "the dialog was not shown";
+    }
+  });
+}
+
+// A strip of 1078 x 300 in `frame` (1100 x 400, shown), laid out.
+CViewLenta* StripInFrame(CQuorvelDoc& doc, QWidget& frame);
 
 QrsBeatRecord Beat(std::int32_t pos, int beatClass = BeatClass::Normal);
 MarkRecord Mark(int type, std::int32_t start, std::int32_t dur);
@@ -44,6 +65,7 @@ class RecordingHost : public IStripHost {
   bool ZoomMode() const override { return zoom; }
   void SendFrameCommand(int id) override { frameCommands.push_back(id); }
   void StartFonRefresh(int mode) override { refreshes.push_back(mode); }
+  void AllowRecount(int parentType) override { recounts.push_back(parentType); }
   void SetSheetChannelSpacing(int spacing) override { sheetSpacing = spacing; }
 
   std::pair<int, int> caliper{0, 0};
@@ -53,6 +75,7 @@ class RecordingHost : public IStripHost {
   int infoToggles = 0;
   QrsBeatRecord shownBeat;
   int tab = 0;
+  std::vector<int> recounts;
   bool zoom = false;
   std::vector<int> frameCommands;
   std::vector<int> refreshes;
