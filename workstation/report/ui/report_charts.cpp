@@ -96,11 +96,11 @@ class GapLine {
 
 // The rounded frame, title band and label column of the trend charts
 // (steps 1 to 4); returns after the title with the body font selected.
-void ChartFrame(DrawContext& dc, int height, const std::string& title) {
+void ChartFrame(DrawContext& dc, int height, const std::string& title, int bodyFont = 34) {
   dc.SetWindowExt(1801, height + 1);
   dc.SetWindowOrg(0, 0);
   dc.SelectPen(kThin);
-  dc.SelectFont(ArialFont(34));
+  dc.SelectFont(ArialFont(bodyFont));
   dc.SetBkMode(TRANSPARENT);
   dc.SelectPen(kHeavy);
   dc.SelectBrush(Brush::Hollow());
@@ -114,7 +114,7 @@ void ChartFrame(DrawContext& dc, int height, const std::string& title) {
   Line(dc, 200, 40, 200, height - 3);
   dc.SelectFont(ArialFont(36, true));
   Text(dc, 100, 0, title);
-  dc.SelectFont(ArialFont(34));
+  dc.SelectFont(ArialFont(bodyFont));
 }
 
 // Frame step 5: the time frame along the bottom and the record's length.
@@ -758,25 +758,6 @@ void NormCorridor(DrawContext& dc, const BpWindow& nw, int P, int dayHi, int day
   }
 }
 
-void BpFrame(DrawContext& dc, int h, const std::string& title, int bodyFont) {
-  dc.SetWindowExt(1801, h + 1);
-  dc.SetWindowOrg(0, 0);
-  dc.SelectFont(ArialFont(bodyFont));
-  dc.SetBkMode(TRANSPARENT);
-  dc.SelectPen(kHeavy);
-  dc.SelectBrush(Brush::Hollow());
-  dc.RoundRect(1, 1, 1798, h - 2, 20, 20);
-  dc.SelectPen(kBeigePen);
-  dc.SelectBrush(Brush::Solid(kBeige));
-  dc.RoundRect(4, 4, 1795, 38, 20, 20);
-  dc.SelectBrush(Brush::Hollow());
-  dc.SelectPen(kMedium);
-  Line(dc, 1, 40, 1797, 40);
-  Line(dc, 200, 40, 200, h - 3);
-  dc.SelectFont(ArialFont(36, true));
-  Text(dc, 100, 0, title);
-  dc.SelectFont(ArialFont(bodyFont));
-}
 
 int TimeX(const S_AD& m, const TimeScale& ts) { return Scale(m.nTime, 1593, ts.samples); }
 
@@ -786,7 +767,7 @@ void DrawBpTrendGraph(DrawContext& dc, const CQuorvelDoc& doc, int h) {
   DcState state(dc);
   const TimeScale ts = TimeScale::Of(doc);
   const BpWindow nw = NightWindow(ts, 1593);
-  BpFrame(dc, h, Msg(140), 34);
+  ChartFrame(dc, h, Msg(140));
   const int pulseP = (h - 83) / 3, P = 2 * pulseP;
   dc.SetWindowOrg(0, -41);
   dc.SelectPen(kThin);
@@ -832,7 +813,7 @@ void DrawBpLoadGraph(DrawContext& dc, const CQuorvelDoc& doc, int h, int pressur
   const bool sys = pressure == 0;
   const TimeScale ts = TimeScale::Of(doc);
   const BpWindow nw = NightWindow(ts, 1593);
-  BpFrame(dc, h, Msg(142) + Msg(sys ? 143 : 144), 34);
+  ChartFrame(dc, h, Msg(142) + Msg(sys ? 143 : 144));
   const int P = ((h - 83) / 2) * 2;
   const AdNormRow& nr = doc.m_adNorm;
   const int dayHi = sys ? nr.nSysDayHigh : nr.nDiaDayHigh, dayLo = sys ? nr.nSysDayLow : nr.nDiaDayLow;
@@ -872,7 +853,7 @@ void DrawBpLoadGraph(DrawContext& dc, const CQuorvelDoc& doc, int h, int pressur
 void DrawBpCosinorGraph(DrawContext& dc, const CQuorvelDoc& doc, const BpAnalysisResult& bp, int h) {
   DcState state(dc);
   const TimeScale ts = TimeScale::Of(doc);
-  BpFrame(dc, h, Msg(148), 32);
+  ChartFrame(dc, h, Msg(148), 32);
   const int P = ((h - 83) / 2) * 2;
   dc.SetWindowOrg(-201, -41);
   dc.SelectPen(kThin);
