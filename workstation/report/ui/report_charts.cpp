@@ -296,50 +296,37 @@ void DrawTrendPage(DrawContext& dc, const CQuorvelDoc& doc, int h, int selector)
   if (across > 0) {
     const auto xOf = [&](int i) { return static_cast<int>(std::int64_t(i) * 1700 / across + 100); };
     const auto yOf = [](int scaled) { return std::clamp(scaled, 0, 560) + 40; };
-    const auto rrCurve = [&](const std::array<std::int32_t, CTrendHRV::kTrendBins>& series) {
+    // One curve over the trend's own steps; INT_MAX is a step without a
+    // value; `stairs` holds each value up to the next step.
+    const auto curve = [&](const std::array<std::int32_t, CTrendHRV::kTrendBins>& series, auto y, bool stairs) {
       GapLine line(dc);
       for (int i = 0; i < points; ++i) {
-        const std::int32_t rr = series[static_cast<std::size_t>(i)];
-        if (rr == INT_MAX) {
+        const std::int32_t v = series[static_cast<std::size_t>(i)];
+        if (v == INT_MAX) {
           line.Gap();
           continue;
         }
-        const int s = selector == 0 ? Scale(rr - 250, 560, 2000) : Scale(60000 / std::max(rr, 100) - 20, 560, 160);
-        line.Add(xOf(i), yOf(s));
+        line.Add(xOf(i), yOf(y(v)));
+        if (stairs) line.Add(xOf(i + 1), yOf(y(v)));
       }
+    };
+    const auto rr = [&](std::int32_t v) {
+      return selector == 0 ? Scale(v - 250, 560, 2000) : Scale(60000 / std::max(v, 100) - 20, 560, 160);
     };
     if (selector <= 1) {
       dc.SelectPen(kThin);
-      rrCurve(tr.m_nRRMin);
-      rrCurve(tr.m_nRRMax);
+      curve(tr.m_nRRMin, rr, false);
+      curve(tr.m_nRRMax, rr, false);
       dc.SelectPen(kMedium);
-      rrCurve(tr.m_nRRMean);
+      curve(tr.m_nRRMean, rr, false);
     } else if (selector <= 3) {
       dc.SelectPen(kMedium);
-      const auto& series = selector == 2 ? tr.m_nSD : tr.m_nRMSSD;
-      GapLine line(dc);
-      for (int i = 0; i < points; ++i) {
-        const std::int32_t v = series[static_cast<std::size_t>(i)];
-        if (v == INT_MAX) {
-          line.Gap();
-          continue;
-        }
-        const int y = yOf(Scale(std::clamp(v, 0, 8 * e), 560, 8 * e));
-        line.Add(xOf(i), y);
-        line.Add(xOf(i + 1), y);
-      }
+      curve(selector == 2 ? tr.m_nSD : tr.m_nRMSSD,
+            [&](std::int32_t v) { return Scale(std::clamp(v, 0, 8 * e), 560, 8 * e); }, true);
     } else {
       dc.SelectPen(kMedium);
-      const auto& series = tr.m_nST[static_cast<std::size_t>(selector - 4)];
-      GapLine line(dc);
-      for (int i = 0; i < points; ++i) {
-        const std::int32_t v = series[static_cast<std::size_t>(i)];
-        if (v == INT_MAX) {
-          line.Gap();
-          continue;
-        }
-        line.Add(xOf(i), yOf(Scale(2 * std::int64_t(v), 560, 1600) + 280));
-      }
+      curve(tr.m_nST[static_cast<std::size_t>(selector - 4)],
+            [](std::int32_t v) { return Scale(2 * std::int64_t(v), 560, 1600) + 280; }, false);
     }
   }
 
