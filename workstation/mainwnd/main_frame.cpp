@@ -32,6 +32,7 @@
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/report/report_texts.h"
 #include "workstation/report/ui/font_toolbar.h"
+#include "workstation/report/ui/report_phrases.h"
 #include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_list.h"
@@ -731,6 +732,7 @@ void CMainFrame::OnClose() {
     stored = StoreFrameRect(p, SlotRectKey(slot), rect) && stored;
   }
   static_cast<void>(stored);
+  if (auto* phrases = dynamic_cast<CViewFRM_TreeView*>(ObjectWnd(kPaneReportTree))) phrases->SaveOnClose();
   m_timers.KillAll();
   StopWorkerThreads();
   m_pDoc->OnCloseDocument();

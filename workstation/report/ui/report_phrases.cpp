@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -429,6 +430,31 @@ bool CViewFRM_TreeView::MoveItem(QTreeWidgetItem* item, QTreeWidgetItem* target)
   return true;
 }
 
+// The tree's column of the report tab is as wide as it was last time
+// ("Sizes"/"ReportLeft", 200 pixels at first, never below 80).
+void CViewFRM_TreeView::showEvent(QShowEvent* event) {
+  QTreeWidget::showEvent(event);
+  if (m_bWidthSet) return;
+  m_bWidthSet = true;
+  const platform::Profile* profile = m_doc.ProfileStore();
+  const int width = std::max(80, profile ? profile->GetInt("Sizes", "ReportLeft", 200) : 200);
+  QWidget* child = this;
+  for (QWidget* p = parentWidget(); p; child = p, p = p->parentWidget())
+    if (auto* splitter = qobject_cast<QSplitter*>(p)) {
+      const int index = splitter->indexOf(child);
+      QList<int> sizes = splitter->sizes();
+      if (index < 0 || sizes.size() < 2) return;
+      int total = 0;
+      for (int v : sizes) total += v;
+      sizes[index] = width;
+      const int others = static_cast<int>(sizes.size()) - 1;
+      for (int i = 0; i < sizes.size(); ++i)
+        if (i != index) sizes[i] = std::max(1, (total - width) / others);
+      splitter->setSizes(sizes);
+      return;
+    }
+}
+
 void CViewFRM_TreeView::dropEvent(QDropEvent* event) {
   QTreeWidgetItem* target = itemAt(event->position().toPoint());
   QTreeWidgetItem* item = currentItem();
@@ -461,11 +487,14 @@ void CViewFRM_TreeView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CViewFRM_TreeView::SaveOnClose() {
-  if (!m_bChanged) return;
   IUserPrompt* p = m_doc.Prompt();
-  if (p && p->MessageBox("\x43тандартные фразы были изменены.\nВы хотите сохранить файл фраз?", "kx7", MsgButtons::YesNo,
-                         MsgIcon::Question) == MsgResult::Yes)
+  if (m_bChanged && p &&
+      p->MessageBox("\x43тандартные фразы были изменены.\nВы хотите сохранить файл фраз?", "kx7", MsgButtons::YesNo,
+                    MsgIcon::Question) == MsgResult::Yes)
     OnCommand(33902);
+  // The width is only a convenience: a profile that cannot take it leaves
+  // the default next time.
+  if (platform::Profile* profile = m_doc.ProfileStore()) static_cast<void>(profile->WriteInt("Sizes", "ReportLeft", width()));
 }
 
 report::PhraseTree CurrentPhraseTree() {

@@ -123,6 +123,7 @@ class CViewFRM_TreeView : public QTreeWidget, public platform::gui::CommandTarge
   void SaveOnClose();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -135,6 +136,7 @@ class CViewFRM_TreeView : public QTreeWidget, public platform::gui::CommandTarge
   std::filesystem::path m_path;
   bool m_bChanged = false;
   bool m_bLoading = false;
+  bool m_bWidthSet = false;
 };
 
 // The phrase tree shown beside the report, for the fragment dialog's copy
