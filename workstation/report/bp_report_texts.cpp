@@ -1,5 +1,7 @@
 #include "workstation/report/bp_report_texts.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/oletime.h"
@@ -132,15 +134,39 @@ bool NightPresent(const BpAnalysisResult& bp) { return bp.block.load[kLoadNight]
 
 int DayOrAll(const BpStatistics& s) { return s.nCount[kBpDay] > 0 ? s.nCount[kBpDay] : s.nCount[kBpAll]; }
 
-// A statistics row with the parameter's short name put after its first
-// word ("Среднее САД 128 mmHg.").
+// The byte length of the first `chars` characters of UTF-8 text; 0 when it
+// is shorter.
+std::size_t Utf8Prefix(const std::string& s, int chars) {
+  std::size_t i = 0;
+  for (int c = 0; c < chars; ++c) {
+    if (i >= s.size()) return 0;
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+// A statistics row renamed with the parameter's short name: a mean row
+// "Среднее " + name + "  " + the rest; a variability row catalogue 118 +
+// name + joiner + the rest; a maximum or minimum row catalogue 111..114 +
+// joiner + the text after "MAX " / "min "; then "  " and the remark.
 std::string Named(const BpStatRow& r, int kind, const char* joiner) {
   if (r.value.empty()) return {};
-  std::string v = r.value;
-  const std::size_t blank = v.find(' ');
   const std::string name = Msg(kind == 0 ? 5 : 6);
-  v = blank == std::string::npos ? v + " " + name : v.substr(0, blank) + " " + name + v.substr(blank);
-  return v + joiner + r.remark;
+  const std::string& v = r.value;
+  const std::string var = Msg(118);
+  std::string row;
+  if (v.rfind("MAX ", 0) == 0)
+    row = Msg(kind == 0 ? 111 : 112) + joiner + v.substr(4);
+  else if (v.rfind("min ", 0) == 0)
+    row = Msg(kind == 0 ? 113 : 114) + joiner + v.substr(4);
+  else if (v.rfind(var, 0) == 0)
+    row = var + name + joiner + v.substr(var.size());
+  else if (const std::size_t cut = Utf8Prefix(v, 8); cut > 0)  // "Среднее "
+    row = v.substr(0, cut) + name + "  " + v.substr(cut);
+  else
+    row = v;
+  return r.remark.empty() ? row : row + "  " + r.remark;
 }
 
 std::string PeriodRows(const CQuorvelDoc& doc, const BpAnalysisResult& bp, bool night, const char* varJoiner) {
@@ -160,12 +186,26 @@ std::string PeriodRows(const CQuorvelDoc& doc, const BpAnalysisResult& bp, bool 
   return s;
 }
 
-// The night fall of a pressure in percent of its day mean, and its class.
+// The night fall of a pressure: 100 - night mean x 100 / day mean, and its
+// class; "---" without a day mean.
 std::string DailyIndex(int message, int day, int night) {
   if (day <= 0) return Fmt(Msg(message), 0, "---");
-  const int index = (day - night) * 100 / day;
+  const int index = 100 - night * 100 / day;
   const int cls = index < 0 ? 124 : index < 10 ? 125 : index < 20 ? 126 : 127;
   return Fmt(Msg(message), index, Msg(cls).c_str());
+}
+
+// The morning rise of a pressure and its speed.
+std::string MorningRise(const BpStatistics& st, bool sys) {
+  const S_AD& high = st.morning[sys ? BpStatistics::kMorningSysHigh : BpStatistics::kMorningDiaHigh];
+  const S_AD& low = st.morning[sys ? BpStatistics::kEarlySysLow : BpStatistics::kEarlyDiaLow];
+  const std::int64_t hi = sys ? high.nSys : high.nDia, lo = sys ? low.nSys : low.nDia;
+  // A missing record (the minimum still at INT_MAX) gives no rise.
+  const std::int64_t rise = lo == INT_MAX ? 0 : hi - lo;
+  std::string s = (rise < 1 ? Msg(sys ? 132 : 134) : Fmt(Msg(sys ? 131 : 133), static_cast<int>(rise))) + "\n";
+  const std::int64_t t = std::int64_t(high.nTime) - low.nTime;
+  if (rise > 0 && t > 0) s += Fmt(Msg(sys ? 135 : 136), static_cast<int>(rise * 1440000 / t)) + "\n";
+  return s;
 }
 
 }  // namespace
@@ -180,6 +220,9 @@ std::string BpSummaryText(const CQuorvelDoc& doc, const BpAnalysisResult& bp) {
     const auto& k = bp.stats.kind;
     s += DailyIndex(128, k[0].nMean[kBpDay], k[0].nMean[kBpNight]) + "\n";
     s += DailyIndex(129, k[1].nMean[kBpDay], k[1].nMean[kBpNight]) + "\n";
+    s += Msg(130) + "\n";
+    s += MorningRise(bp.stats, true);
+    s += MorningRise(bp.stats, false);
   }
   s += "\n";
   return s;
@@ -194,7 +237,9 @@ std::string BpExtremesText(const CQuorvelDoc& doc, const BpAnalysisResult& bp) {
     for (int i = 0; i < 4; ++i) {
       const BpStatRow r = FormatBpStatRow(doc, bp.stats, base + order[i][0], order[i][1], hasNight);
       if (r.value.empty()) continue;
-      s += Fmt(Msg(116), (Msg(kTitles[i]) + r.value).c_str(), r.remark.c_str()) + "\n";
+      // "MAX 165 (165/75 ЧСС 73)" becomes "Максимальное значение САД  165 (...)".
+      const std::string value = Msg(kTitles[i]) + " " + r.value.substr(std::min<std::size_t>(4, r.value.size()));
+      s += Fmt(Msg(116), value.c_str(), r.remark.c_str()) + "\n";
     }
     return s;
   };
@@ -203,18 +248,37 @@ std::string BpExtremesText(const CQuorvelDoc& doc, const BpAnalysisResult& bp) {
   return s;
 }
 
-std::string BpLoadText(const CQuorvelDoc& /*doc*/, const BpAnalysisResult& bp) {
-  std::string s = Msg(195) + "\n";
-  const auto line = [&](int message, BpLoadGroup g) {
-    std::string t = Fmt(Msg(message), TimeIndexPercent(bp.block.load[kLoadDay][g].nSecondsBeyond, bp.block.load[kLoadDay][g].nSeconds),
-                        TimeIndexPercent(bp.block.load[kLoadNight][g].nSecondsBeyond, bp.block.load[kLoadNight][g].nSeconds));
-    return t + "\t(%)\n";
+std::string BpLoadText(const CQuorvelDoc& doc, const BpAnalysisResult& bp) {
+  const bool night = NightPresent(bp);
+  const AdNormRow& n = doc.m_adNorm;
+  const auto block = [&](BpLoadGroup g, bool sys, bool upper, bool last) {
+    const BpLoad& all = bp.block.load[kLoadWhole][g];
+    const BpLoad& day = bp.block.load[kLoadDay][g];
+    const BpLoad& nig = bp.block.load[kLoadNight][g];
+    const int dayLimit = sys ? (upper ? n.nSysDayHigh : n.nSysDayLow) : (upper ? n.nDiaDayHigh : n.nDiaDayLow);
+    const int nightLimit = sys ? (upper ? n.nSysNightHigh : n.nSysNightLow) : (upper ? n.nDiaNightHigh : n.nDiaNightLow);
+    std::string s = Fmt(Msg(sys ? 196 : 201), dayLimit, nightLimit) + "\tмм рт.ст.\n";
+    // Each index for 24 hours and the day, then the night column; every
+    // quotient guarded against an empty period.
+    const auto q = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    const auto line = [&](int message, auto value, const char* ending) {
+      std::string t = Fmt(Msg(message), value(all), value(day));
+      t += night ? Fmt(std::string("\t%.1f"), value(nig)) : std::string("\t----");
+      return t + ending;
+    };
+    s += line(sys ? 197 : 202, [](const BpLoad& l) { return l.nArea / 3600.0; }, "\n");
+    s += line(sys ? 198 : 203, [&](const BpLoad& l) { return q(l.nArea, l.nSeconds); }, "\n");
+    s += line(sys ? 199 : 204, [&](const BpLoad& l) { return q(100.0 * l.nSecondsBeyond, l.nSeconds); }, "\t%\n");
+    s += line(sys ? 200 : 205, [&](const BpLoad& l) { return q(100.0 * l.nMeasurementsBeyond, l.nMeasurements); },
+              last ? "\t%\n" : "\t%\n\n");
+    return s;
   };
-  s += line(199, kSysAbove);
-  s += line(204, kDiaAbove);
-  s += Msg(206) + "\n";
-  s += line(199, kSysBelow);
-  s += line(204, kDiaBelow);
+  std::string s = Msg(195) + "\n" + Msg(178) + "\n";
+  s += block(kSysAbove, true, true, false);
+  s += block(kDiaAbove, false, true, false);
+  s += Msg(206) + "\n" + Msg(178) + "\n";
+  s += block(kSysBelow, true, false, false);
+  s += block(kDiaBelow, false, false, true);
   return s;
 }
 
