@@ -253,6 +253,11 @@ void FrameDialogs::Install() {
     });
     if (id != 33997) f.OnUpdateId(id, needRecord);
   }
+  // The phrase tree's commands, wherever the focus is.
+  for (int id : {33899, 33900, 33902, 33903, 33906, 33907, 33909, 33910})
+    f.OnCommandId(id, [&f, id] {
+      if (auto* tree = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReportTree))) tree->OnCommand(id);
+    });
   // "Показать ЭКГ": the strip row of the BP tab shown (a half) or hidden.
   f.OnCommandId(33975, [&f] {
     auto& pair = f.m_fRatio[7];

@@ -311,6 +311,8 @@ void CMainFrame::CreateMenus() {
 
   QMenu* report = menuBar()->addMenu(Tr("&Отчет"));
   add(report, {32793, 33925, 32794, 32796, 32795, 0, 33960, 33971, 33974, 33985, 33996, 0, 33997});
+  QMenu* phrases = report->addMenu(Tr("Фразы"));
+  add(phrases, {33900, 33899, 33907, 0, 33902, 33903, 33906, 0, 33909, 33910});
   // The report view's own commands.
   report->addSeparator();
   report->addAction(action(ID_BUILD_REPORT));
