@@ -216,6 +216,30 @@ TEST_F(Charts, TrendFrameTicksLabelsAndClippedNight) {
   EXPECT_TRUE(Fills(log, lightGrey).empty());
 }
 
+TEST_F(Charts, TimeStripOfA70SecondRecord) {
+  // 70 s: majors of 10 s with 2-s minors on a scale of 1472 units from x = 200.
+  doc.m_nDuration = 70;
+  doc.m_nSamples = 70 * 400;
+  const std::int64_t t0 = TimeOfDay();
+  const std::vector<Prim> log = Record(300, [&](platform::gui::DrawContext& dc) { DrawTimeStrip(dc, TimeScale::Of(doc), 250); });
+  EXPECT_TRUE(HasText(log, "Время:"));
+  EXPECT_TRUE(HasText(log, "00:01:10"));
+  std::vector<int> majors, minors;
+  for (const Segment& s : Segments(log)) {
+    if (s.line.y1() == 2 && s.line.y2() == 16) majors.push_back(static_cast<int>(s.line.x1()));
+    if (s.line.y1() == 2 && s.line.y2() == 8) minors.push_back(static_cast<int>(s.line.x1()));
+  }
+  const std::int64_t r = t0 % 10;
+  ASSERT_FALSE(majors.empty());
+  EXPECT_EQ(majors[0], static_cast<int>((1472 * 10 - 1472 * r) / 70 + 200));
+  // Every 10-s clock time after the start and before its end.
+  int expected = 0;
+  for (std::int64_t k = 1; 10 * k - r < 70; ++k) ++expected;
+  EXPECT_EQ(static_cast<int>(majors.size()), expected);
+  EXPECT_GE(minors.size(), 34u);
+  for (int x : majors) EXPECT_LT(x, 1672);
+}
+
 TEST_F(Charts, TrendPageWalksOnlyTheTrendsStepsAndGapsAtMissingSteps) {
   auto trend = std::make_shared<CTrendHRV>();
   trend->m_nRRSteps = 3;
