@@ -45,6 +45,9 @@ CQuorvelView::CQuorvelView(CQuorvelDoc& doc, QWidget* parent) : QTextEdit(parent
   document()->setDefaultFont(QFont("Arial", 10));
   RegisterCommands();
   m_doc.SetReportStore(this);
+  // The long phrases that fragment captions may name; a missing file leaves
+  // the list empty.
+  static_cast<void>(LoadPhrases(m_doc, PhraseFileSettings::Of(m_doc)));
 }
 
 CQuorvelView::~CQuorvelView() {
