@@ -15,10 +15,12 @@
 
 #include "monprog/patients/our_fio.h"
 #include "monprog/patients/patient_card.h"
+#include "monprog/serial_table.h"
 #include "platform/archive.h"
 #include "platform/fileio.h"
 #include "platform/inifile.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "recconv/side_files.h"
 #include "tools/cuffsynth/adf_builder.h"
 #include "tools/cuffsynth/cuff_trace.h"
@@ -238,6 +240,14 @@ void PatientLists(const fs::path& scratch) {
   Put("fuzz_patients_ini", "three", *platform::ReadFileBytes(file));
 }
 
+void SerialTables() {
+  monprog::SerialTable table;
+  table.MarkWritten(2, 5, 3, 2026);
+  table.MarkWritten(4, 29, 2, 2024);
+  Put("fuzz_serial_table", "written", table.Format());
+  Put("fuzz_serial_table", "noted", platform::Utf8ToCp1251("1 | 05.03.2026 | повторно\r\n2 | брак\r\n"));
+}
+
 void Profiles(const fs::path& scratch) {
   const fs::path file = scratch / "profile.ini";
   fs::remove(file);
@@ -450,6 +460,7 @@ int main(int argc, char** argv) {
   IniFiles();
   LanguageFiles();
   PatientLists(scratch);
+  SerialTables();
   Profiles(scratch);
   LayoutProfiles(scratch);
   MonitorFiles();

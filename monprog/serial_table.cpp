@@ -48,7 +48,8 @@ std::optional<SerialTable> SerialTable::Parse(std::string_view text, int* badLin
     const std::size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Line ends of any editor; a note never ends in a carriage return.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() && text.empty()) break;  // the last line's feed
     const std::size_t sep = line.find(kSeparator);
     const auto n = Number(line.substr(0, sep));

@@ -31,6 +31,9 @@ TEST(SerialTable, LinesKeepDatesAndNotes) {
   EXPECT_EQ(grown.Format(), text + "5\n6\n7 | 01.01.2027\n");
   // Line ends of another editor are read too.
   EXPECT_TRUE(SerialTable::Parse("1 | 05.03.2026\r\n2\r\n"));
+  const auto doubled = SerialTable::Parse("1 | x\r\r\n");
+  ASSERT_TRUE(doubled);
+  EXPECT_EQ(doubled->Entries()[0].note, "x");
 }
 
 TEST(SerialTable, DamagedLinesAreFound) {

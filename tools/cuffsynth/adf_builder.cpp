@@ -1,6 +1,10 @@
 #include "tools/cuffsynth/adf_builder.h"
 
+#include <cmath>
+#include <numbers>
 #include <stdexcept>
+
+#include "tools/cuffsynth/cuff_trace.h"
 
 namespace cuffsynth {
 
@@ -54,6 +58,26 @@ std::vector<std::uint8_t> BuildAdfImage(const AdfImageSpec& spec) {
 
 std::vector<std::uint8_t> BuildOldAdfImage(const std::vector<AdfMeasurement>& measurements) {
   return Build('5', measurements, 4096, 256);
+}
+
+AdfImageSpec MakeDailyBpSeries(int count, std::uint32_t firstSeconds, std::uint32_t spanSeconds,
+                               std::uint32_t seed, std::vector<double>* sys, std::vector<double>* dia) {
+  AdfImageSpec spec;
+  const double step = count > 1 ? double(spanSeconds) / (count - 1) : 0.0;
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t start = firstSeconds + std::uint32_t(i * step);
+    const double phase = 2 * std::numbers::pi * double(start) / 86400.0;
+    CuffTraceSpec t;
+    // A rhythm of the day with a small scatter from the measurement number.
+    t.sys = std::round(128 + 14 * std::cos(phase) + 5 * std::sin(7.3 * i + seed));
+    t.dia = std::round(82 + 9 * std::cos(phase) + 3 * std::sin(5.1 * i + seed));
+    t.pulseRate = 64 + 8 * std::cos(phase);
+    t.seed = seed + std::uint32_t(i);
+    if (sys) sys->push_back(t.sys);
+    if (dia) dia->push_back(t.dia);
+    spec.measurements.push_back({start, GenerateCuffTrace(t), 0, false, false});
+  }
+  return spec;
 }
 
 }  // namespace cuffsynth

@@ -33,6 +33,15 @@ struct AdfImageSpec {
 };
 
 std::vector<std::uint8_t> BuildAdfImage(const AdfImageSpec& spec);
+
+// A day of ambulatory measurements: `count` measurements spread evenly over
+// `spanSeconds` from `firstSeconds`, SBP and DBP following a daily rhythm
+// (lowest 12 hours after `clockStart`'s noon) with a little scatter, each
+// with its generated cuff trace. `sys` and `dia` (when not null) receive
+// the pressures the traces were built for.
+AdfImageSpec MakeDailyBpSeries(int count, std::uint32_t firstSeconds, std::uint32_t spanSeconds,
+                               std::uint32_t seed, std::vector<double>* sys = nullptr,
+                               std::vector<double>* dia = nullptr);
 std::vector<std::uint8_t> BuildOldAdfImage(const std::vector<AdfMeasurement>& measurements);
 
 }  // namespace cuffsynth

@@ -1,10 +1,13 @@
 // frameshot: starts the workstation in a scratch profile on a generated
 // record (or the one given), waits for its calculation and saves pictures
 // of the window: every tab, the patient form, the record search and the
-// calculation parameter sheet.
+// calculation parameter sheet; on the BP tab every page of the BP view and
+// the measurement edit dialog.
+// A generated record gets a blood-pressure memory image beside it with one
+// measurement every `--bp-every` seconds (0: none).
 //
 //   frameshot OUT_FOLDER [--lang ru|uk] [--record FILE.kx7] [--minutes M]
-//                        [--width W] [--height H]
+//                        [--width W] [--height H] [--bp-every S]
 //
 // The program folder (language files) is the one of the workstation built
 // beside it unless VELMORA_HOME says otherwise.
@@ -21,13 +24,17 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "platform/fileio.h"
+#include "tools/cuffsynth/adf_builder.h"
 #include "tools/ecgsynth/synth_record.h"
+#include "workstation/bp/ui/dlg_ad_list.h"
 #include "workstation/bp/ui/view_graph_ad_left.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/analiz_sheet_model.h"
 #include "workstation/mainwnd/background_worker_threads.h"
 #include "workstation/mainwnd/dlg_analiz_sheet.h"
 #include "workstation/mainwnd/dlg_patient_form.h"
+#include "workstation/mainwnd/frame_panes.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/views/view_registry.h"
@@ -63,6 +70,7 @@ int main(int argc, char** argv) {
   fs::path record;
   double minutes = 20;
   int width = 1280, height = 860;
+  int bpEvery = 120;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--lang") lang = argv[i + 1];
@@ -70,6 +78,7 @@ int main(int argc, char** argv) {
     else if (a == "--minutes") minutes = std::atof(argv[i + 1]);
     else if (a == "--width") width = std::atoi(argv[i + 1]);
     else if (a == "--height") height = std::atoi(argv[i + 1]);
+    else if (a == "--bp-every") bpEvery = std::atoi(argv[i + 1]);
   }
   fs::create_directories(out);
   const fs::path scratch = out / ".frameshot";
@@ -98,6 +107,18 @@ int main(int argc, char** argv) {
     if (!ecgsynth::WriteSynthRecord(record, ecgsynth::MakeSchedule(o), o, 1710226800, &ec)) {
       std::cerr << "cannot write the record: " << ec.message() << "\n";
       return 1;
+    }
+    const int seconds = static_cast<int>(minutes * 60);
+    if (bpEvery > 0 && seconds > 120) {
+      const int count = std::max(1, (seconds - 120) / bpEvery + 1);
+      const auto image = cuffsynth::BuildAdfImage(
+          cuffsynth::MakeDailyBpSeries(count, 30, std::uint32_t((count - 1) * bpEvery), 5));
+      fs::path adf = record;
+      adf.replace_extension("adf");
+      if (!platform::WriteFileAtomic(adf, image)) {
+        std::cerr << "cannot write " << adf.string() << "\n";
+        return 1;
+      }
     }
   }
 
@@ -130,6 +151,17 @@ int main(int argc, char** argv) {
     if (!frame.IsTabEnabled(tab)) continue;
     frame.ActivateTab(tab);
     Save(&frame, out / ("tab" + std::to_string(tab) + suffix));
+    if (auto* bp = dynamic_cast<CViewGraphADLeft*>(frame.ObjectWnd(kPaneBPGraphLeft)); bp && tab == 8) {
+      for (int page = 0; page < bp->PageCount(); ++page) {
+        bp->SelectPage(page);
+        Save(&frame, out / ("bp_page" + std::to_string(page) + suffix));
+      }
+      bp->SelectPage(0);
+      CDlgEditAD edit(&frame.Document(), 0, {}, &frame);
+      edit.show();
+      Save(&edit, out / ("bp_edit" + suffix));
+      edit.hide();
+    }
   }
   frame.ActivateTab(0);
   frame.ShowPatientPage(1);

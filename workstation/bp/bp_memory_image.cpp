@@ -39,16 +39,15 @@ std::optional<BPMemoryImage::Entry> BPMemoryImage::TableEntry(std::size_t i) con
   return Entry{start, std::int8_t(m_bytes[at + 14]), (m_bytes[at + 15] & 0x01) != 0};
 }
 
+std::pair<std::uint64_t, std::uint64_t> BPMemoryImage::RawBounds(std::size_t i) const {
+  if (IsOldLayout())
+    return {i == 0 ? kOldSamplesOffset : U32(kOldEndsOffset + 4 * (i - 1)), U32(kOldEndsOffset + 4 * i)};
+  return {i == 0 ? kSamplesOffset : U32(kTableOffset + kEntrySize * (i - 1) + 4), U32(kTableOffset + kEntrySize * i + 4)};
+}
+
 BPMemoryImage::Range BPMemoryImage::TraceRange(std::size_t i) const {
   const std::size_t size = m_bytes.size();
-  std::uint64_t start, end;
-  if (IsOldLayout()) {
-    start = i == 0 ? kOldSamplesOffset : U32(kOldEndsOffset + 4 * (i - 1));
-    end = U32(kOldEndsOffset + 4 * i);
-  } else {
-    start = i == 0 ? kSamplesOffset : U32(kTableOffset + kEntrySize * (i - 1) + 4);
-    end = U32(kTableOffset + kEntrySize * i + 4);
-  }
+  auto [start, end] = RawBounds(i);
   if (end == kNone) end = size;
   start = std::min<std::uint64_t>(start, size);
   end = std::min<std::uint64_t>(end, size);
@@ -63,6 +62,17 @@ std::vector<std::int16_t> BPMemoryImage::Trace(std::size_t i) const {
   std::vector<std::int16_t> samples(count);
   for (std::size_t k = 0; k < count; ++k) samples[k] = platform::LoadI16(m_bytes.data() + at + 2 * k);
   return samples;
+}
+
+std::size_t BPMemoryImage::DamagedEntries() const {
+  std::size_t damaged = 0;
+  for (std::size_t i = 0; TableEntry(i); ++i) {
+    auto [start, end] = RawBounds(i);
+    if (start == kNone) start = m_bytes.size();
+    if (end == kNone) continue;
+    if (end > m_bytes.size() || end < start) ++damaged;
+  }
+  return damaged;
 }
 
 std::optional<std::size_t> BPMemoryImage::FindEntryByTime(std::int64_t time) const {

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class BPMemoryImage {
@@ -74,8 +75,15 @@ class BPMemoryImage {
   // from the table or from the stored list.
   std::optional<std::size_t> FindEntryByTime(std::int64_t time) const;
 
+  // Entries whose samples the file does not hold as the table says (an end
+  // offset past the end of the file or before the entry's start): a
+  // truncated or damaged image.
+  std::size_t DamagedEntries() const;
+
  private:
   std::uint32_t U32(std::size_t at) const;  // kNone when outside the image
+  // Entry i's sample start and end offsets as the table gives them.
+  std::pair<std::uint64_t, std::uint64_t> RawBounds(std::size_t i) const;
   std::uint16_t U16(std::size_t at) const;  // 0xFFFF when outside the image
 
   std::span<std::uint8_t> m_bytes;

@@ -29,6 +29,9 @@ void BuildList(CQuorvelDoc& doc, BpStudy& study, bool loadStoredList) {
       doc.m_adfMap.Open(doc.m_strAdfPath, platform::MappedFile::Mode::ReadWrite))
     doc.m_hAdfMap = 1;
   BPMemoryImage image = study.Image(doc);
+  if (const std::size_t damaged = image.DamagedEntries(); damaged != 0)
+    doc.ReportBpFileProblem(doc.m_strAdfPath, "файл неполон или повреждён (измерений без полного сигнала: " +
+                                                  std::to_string(damaged) + ")");
   study.nFileFormat = image.FileFormat();
   study.nFormat = '8';
 

@@ -93,6 +93,11 @@ void CQuorvelDoc::ReportSideFileProblems() {
   ShowMessage(text, kCaptionWarning, MsgIcon::Warning);
 }
 
+void CQuorvelDoc::ReportBpFileProblem(const fs::path& file, std::string what) {
+  NoteSideFileProblem(file, std::move(what));
+  ReportSideFileProblems();
+}
+
 // A side file found damaged is copied aside at once, before the document
 // can write over it, so that nothing it held is lost.
 void CQuorvelDoc::BackUpDamaged() {

@@ -110,8 +110,8 @@ bool CQuorvelDoc::OnCommand(int commandId) {
       OnExportEcg();
       return true;
     case ID_EXPORT_BP:
-      // Without the blood-pressure view's trace: the values alone.
-      OnExportBP();
+      // With the trace the blood-pressure view shows, when it shows one.
+      OnExportBP(m_bpCurve, m_bpCurve.empty() ? -1 : m_nBpCurveMeasurement);
       return true;
     case ID_TIME_SEQ_ANALYSIS:
       OnTimeSeqAnalysis();

@@ -268,6 +268,9 @@ class CQuorvelDoc {
 
   // --- Positions and texts.
   int SyncViews();
+  // A blood-pressure side file found damaged after opening: it is copied
+  // aside (".damaged") before anything writes to it, and the user is told.
+  void ReportBpFileProblem(const std::filesystem::path& file, std::string what);
   std::string FormatPosTime(SampleIndex pos, bool withDate) const;
   std::string FormatPosDateTime(SampleIndex pos) const;
   // Index of the beat to begin a walk around m_nCurPos; nullopt for an
@@ -319,6 +322,10 @@ class CQuorvelDoc {
   std::string m_strAdfPath;
   platform::MappedFile m_adfMap;  // the blood-pressure memory image (filled by the BP view)
   int m_hAdfMap = -1;
+  // The pressure curve shown on the BP signal page and its measurement's
+  // list index (-1 none): what the BP export dumps beside the values.
+  std::vector<std::int16_t> m_bpCurve;
+  int m_nBpCurveMeasurement = -1;
 
   // Patient and clinic.
   PatientRecord m_patient = DocumentDefaultPatient();

@@ -242,7 +242,7 @@ void FrameDialogs::Install() {
     });
     f.OnUpdateId(id, needRecord);
   }
-  for (int id : {32794, 32796, 33971, 33974, 33981, 33985, 33997, 33933, 33959, 33960}) {
+  for (int id : {32794, 32796, 33971, 33974, 33981, 33997, 33933, 33959, 33960}) {
     f.OnCommandId(id, [&f, id, &doc] {
       if (!doc.HasRecord() && id != 33997) return;
       // "Добавить в отчет" of the BP, P-Q and Q-T tabs adds that tab's analysis.
@@ -274,8 +274,9 @@ void FrameDialogs::Install() {
     ui.Enable(doc.HasRecord());
     ui.SetCheck(f.m_fRatio[7][0] != 1.0f);
   });
-  // The BP toolbar's step and recalculation commands belong to the BP view.
-  for (int id : {33976, 33977, 33979}) {
+  // The BP toolbar's step and recalculation commands, the by-time mode and
+  // the measurement table for the report belong to the BP view.
+  for (int id : {33976, 33977, 33978, 33979, 33980, 33985}) {
     f.OnCommandId(id, [&f, id] {
       if (auto* bp = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneBPGraphLeft))) bp->OnCommand(id);
     });

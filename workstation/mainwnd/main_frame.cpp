@@ -542,8 +542,8 @@ void CMainFrame::OnCreateClient() {
   t.AddPaneSplitter(kSplitterBP, kPageBP, 0, 0, 1, 2);
   t.AddPane(kPaneBPGraphLeft, kSplitterBP, 0, 0, PaneFactory("CViewGraphADLeft"), {200, 50});
   t.AddPaneSplitter(kSplitterBPRight, kSplitterBP, 0, 1, 2, 1);
-  t.AddPane(kPaneBPRightUpper, kSplitterBPRight, 0, 0, PaneFactory("CViewDel"), {200, 50});
-  t.AddPane(kPaneBPRightLower, kSplitterBPRight, 1, 0, PaneFactory("CViewDel"), {200, 50});
+  t.AddPane(kPaneBPRightUpper, kSplitterBPRight, 0, 0, PaneFactory("CDlgADList"), {200, 50});
+  t.AddPane(kPaneBPRightLower, kSplitterBPRight, 1, 0, PaneFactory("CViewADStatText"), {200, 50});
   t.AddPane(kPaneReport, kPageReport, 0, 1, PaneFactory("CQuorvelView"), {88, 180});
   t.AddPane(kPaneReportTree, kPageReport, 0, 0, PaneFactory("CViewFRM_TreeView"), {160, 180});
   for (auto [id, key] : {std::pair{kPagePatient, '1'}, {kPaneClassifierZebra, '2'}, {kPaneQrsTypesStripSlot, '3'},

@@ -10,6 +10,7 @@
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/views/bp_view_interface.h"
 #include "workstation/views/view_messages.h"
 #include "workstation/views/view_lenta.h"
 
@@ -109,6 +110,10 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
       if (m_shared.pqBase) m_shared.pqBase->show();
       break;
     case kTabBP:
+      if (auto* bp = dynamic_cast<IBpAnalysisView*>(ObjectWnd(kPaneBPGraphLeft))) {
+        bp->RaschetAD(true);
+        bp->RefreshMeasurementList();
+      }
       MoveStripPane(tab);
       if (CSplitterRatio* s = SplitterOf(kPageBP)) {
         if (m_fRatio[7][0] == 1.0f)

@@ -8,32 +8,12 @@
 #include "workstation/bp/bp_analysis.h"
 #include "workstation/bp/calc_bp_statistics.h"
 #include "workstation/core/bp_list_file.h"
+#include "workstation/bp/tests/bp_fixtures.h"
 
 namespace {
 
-S_AD At(std::int64_t seconds, int sys, int dia, int pulse = 70) {
-  S_AD m;
-  m.nTime = std::int32_t(seconds * 400);
-  m.nSys = sys;
-  m.nDia = dia;
-  m.nPulse = pulse;
-  m.nPulsePressure = sys - dia;
-  m.nProduct = pulse * sys / 100;
-  return m;
-}
-
-AdNormRow Norm() {
-  AdNormRow n;
-  n.nSysDayHigh = 135;
-  n.nSysDayLow = 100;
-  n.nDiaDayHigh = 85;
-  n.nDiaDayLow = 60;
-  n.nSysNightHigh = 120;
-  n.nSysNightLow = 90;
-  n.nDiaNightHigh = 75;
-  n.nDiaNightLow = 50;
-  return n;
-}
+using bptest::At;
+using bptest::Norm;
 
 BpAnalysisResult Analyse(const std::vector<S_AD>& list, const BpNight& night = {}) {
   AdNormRow norm = Norm();

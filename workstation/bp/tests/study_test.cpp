@@ -146,3 +146,24 @@ TEST_F(BpStudyTest, TruncatedImagesGiveWhatTheyHold) {
   EXPECT_EQ(m_doc.m_bADListBuilt, 1);
   EXPECT_FALSE(SelectMeasurementTrace(m_doc, m_study, 0));
 }
+
+TEST_F(BpStudyTest, ADamagedImageIsKeptAsideBeforeTheFirstAnalysis) {
+  // The last entry's samples end past the end of the file.
+  const auto bytes = WriteImage();
+  const std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 700);
+  ASSERT_TRUE(platform::WriteFileAtomic(m_dir / "rec.adf", cut));
+  RaschetAD(m_doc, m_study, false);
+  EXPECT_EQ(m_doc.m_listAD.size(), 3u);
+  // The copy holds the file as it was found, before the erased format byte
+  // was rewritten in the original.
+  EXPECT_EQ(platform::ReadFileBytes(m_dir / "rec.adf.damaged"), cut);
+  EXPECT_EQ((*platform::ReadFileBytes(m_dir / "rec.adf"))[4], '8');
+
+  // A whole image is not copied.
+  fs::remove(m_dir / "rec.adf.damaged");
+  WriteImage();
+  m_doc.m_bADListBuilt = 0;
+  m_doc.m_bADDone = 0;
+  RaschetAD(m_doc, m_study, false);
+  EXPECT_FALSE(fs::exists(m_dir / "rec.adf.damaged"));
+}

@@ -11,10 +11,12 @@
 #include <stdexcept>
 
 #include "tools/ecgsynth/synth_model.h"
+#include "workstation/bp/ui/view_graph_ad_left.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/report/ui/view_report.h"
 
 namespace fs = std::filesystem;
 
@@ -84,8 +86,10 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
   return true;
 }
 
-StartedApp::StartedApp(const Sandbox& box, IBackgroundWorkers* workers) {
+StartedApp::StartedApp(const Sandbox& box, IBackgroundWorkers* workers, bool withReport) {
   RegisterAnalysisViews(registry);
+  RegisterBpViews(registry);
+  if (withReport) RegisterReportViews(registry);
   CQuorvelApp::Options o;
   o.slotFolder = box.Slots();
   o.workers = workers;

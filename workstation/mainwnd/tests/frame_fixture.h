@@ -45,7 +45,8 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 20000);
 
 // An application started in a sandbox, not shown.
 struct StartedApp {
-  explicit StartedApp(const Sandbox& box, IBackgroundWorkers* workers = nullptr);
+  // `withReport`: the report tab gets its report view, as in the program.
+  explicit StartedApp(const Sandbox& box, IBackgroundWorkers* workers = nullptr, bool withReport = false);
   ViewRegistry registry;
   std::unique_ptr<CQuorvelApp> app;
 };
