@@ -15,6 +15,7 @@
 
 #include "platform/gui/message_box.h"
 #include "view_test_support.h"
+#include "workstation/views/dlg_add_tables.h"
 #include "workstation/views/dlg_fragment_format.h"
 #include "workstation/views/report_insert.h"
 #include "workstation/views/strip_host.h"
@@ -143,6 +144,26 @@ TEST(FragmentDialog, StripSendsTheFragmentOnlyWithALead) {
   EXPECT_EQ(frame.texts.back(), "Фрагмент:  нормальный ритм ,  .\n\n");
   EXPECT_EQ(strip->m_frag.caption, "Фрагмент: <нр>, <нет>.");
   doc.m_listPhrases.clear();
+}
+
+TEST(AddTablesDialog, StartsUncheckedAndKeepsTheChoiceOnlyOnOk) {
+  App();
+  CDlgAddTables dlg;
+  EXPECT_EQ(dlg.m_bTable, (std::array<int, 4>{0, 0, 0, 0}));
+  AnswerModal<CDlgAddTables>([](CDlgAddTables& d) {
+    d.tables[1]->setChecked(true);
+    d.tables[3]->setChecked(true);
+    d.accept();
+  });
+  EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+  EXPECT_EQ(dlg.m_bTable, (std::array<int, 4>{0, 1, 0, 1}));
+  AnswerModal<CDlgAddTables>([](CDlgAddTables& d) {
+    EXPECT_TRUE(d.tables[1]->isChecked());  // shown as kept
+    d.tables[0]->setChecked(true);
+    d.reject();
+  });
+  EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+  EXPECT_EQ(dlg.m_bTable, (std::array<int, 4>{0, 1, 0, 1}));
 }
 
 }  // namespace
