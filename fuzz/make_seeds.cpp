@@ -344,6 +344,12 @@ void RecorderLink() {
     seed.insert(seed.end(), mem.image.begin(), mem.image.end());
     Put("fuzz_ecg_stream", "image" + std::to_string(flags), seed);
   }
+  // Two seconds of the simulated recorder's live stream.
+  simrecorder::SimRecorder live;
+  Bytes stream = {200, 40, 0};
+  const Bytes bytes = live.LiveBytes(0, 800);
+  stream.insert(stream.end(), bytes.begin(), bytes.end());
+  Put("fuzz_live_stream", "stream", stream);
 }
 
 }  // namespace

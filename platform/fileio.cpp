@@ -186,10 +186,19 @@ bool AtomicFileWriter::Open(std::error_code* ec) {
   const std::string base = TemporaryPrefix(m_target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path temp = folder / (base + RandomSuffix());
+    // The interrupting signals wait until the new file is listed, so that
+    // their handler can remove it however soon they come.
+    sigset_t interrupting, previous;
+    sigemptyset(&interrupting);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupting, sig);
+    ::pthread_sigmask(SIG_BLOCK, &interrupting, &previous);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) m_slot = ListTemporary(temp);
+    const int openError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return Fail(ec, errno);
+      if (openError == EEXIST) continue;
+      return Fail(ec, openError);
     }
     LockWhole(fd);  // at once: an unlocked temporary file counts as stale
     // A replaced file keeps its permission bits (its owner can always read
@@ -200,7 +209,6 @@ bool AtomicFileWriter::Open(std::error_code* ec) {
       ::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
     m_fd = fd;
     m_temp = std::move(temp);
-    m_slot = ListTemporary(m_temp);
     if (ec) ec->clear();
     return true;
   }

@@ -1,5 +1,6 @@
 #include "tools/simrecorder/sim_demo.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/oletime.h"
@@ -38,7 +39,31 @@ DemoAntenna::DemoAntenna(double minutes, std::string serial) : SimAntenna(std::m
     bp.measurements.push_back(std::move(m));
   }
   m_recorder.state.bpImage = cuffsynth::BuildAdfImage(bp);
+  // The live check shows the first minute of the same ECG, at its own pace.
+  const std::size_t live = std::min<std::size_t>(spec.samples.size(), 400 * 60 * 3);
+  m_recorder.state.liveSignal.resize(live);
+  for (std::size_t i = 0; i < live; ++i)
+    m_recorder.state.liveSignal[i] = static_cast<std::int16_t>(std::clamp<int>(spec.samples[i], -2048, 2047));
+  SetRealTimeLive(true);
   AddRecorder(&m_recorder);
+}
+
+}  // namespace simrecorder
+
+namespace simrecorder {
+
+void SimulateMonitoring(SimRecorder& recorder, std::vector<std::int16_t> samples) {
+  RecorderState& s = recorder.state;
+  EcgMemorySpec spec;
+  const std::int64_t instants = static_cast<std::int64_t>(samples.size() / 3);
+  spec.samples = std::move(samples);
+  spec.start = RecorderClock::Decode(s.clock.data());
+  RecorderPatientArea area;
+  area.bytes = s.patientArea;
+  spec.patientName = area.Name();
+  s.ecgImage = BuildEcgMemory(spec).image;
+  std::copy_n(s.clock.begin(), 7, s.startClock.begin());
+  s.duration5s = static_cast<std::uint16_t>(std::min<std::int64_t>(instants / (5 * 400), 0xFFFE));
 }
 
 }  // namespace simrecorder

@@ -20,3 +20,13 @@ class DemoAntenna : public SimAntenna {
 };
 
 }  // namespace simrecorder
+
+namespace simrecorder {
+
+// The recorder records `samples` (interleaved, 400 instants a second) as a
+// monitoring programmed by a new study would: the memory's header takes
+// the clock and the patient name the recorder was given (commands 5 and 7),
+// the status names the same start and the duration.
+void SimulateMonitoring(SimRecorder& recorder, std::vector<std::int16_t> samples);
+
+}  // namespace simrecorder

@@ -1,7 +1,9 @@
 #include "tools/simrecorder/sim_recorder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstring>
 
 #include "platform/archive.h"
@@ -175,6 +177,19 @@ std::vector<SimRecorder::Emission> SimRecorder::Handle(std::uint8_t cmd, std::sp
   return {{delay, std::move(frame)}};
 }
 
+std::int16_t SimRecorder::LiveSample(std::int64_t instant, int channel) const {
+  const std::vector<std::int16_t>& sig = state.liveSignal;
+  if (!sig.empty()) {
+    const std::int64_t n = static_cast<std::int64_t>(sig.size() / 3);
+    return sig[static_cast<std::size_t>((instant % n) * 3 + channel)];
+  }
+  // 75 beats a minute: a narrow QRS and a broad T wave on each lead.
+  static constexpr double kQrs[3] = {260, 420, 160}, kT[3] = {50, 80, 30};
+  const double t = static_cast<double>(instant % 320);
+  const double q = (t - 100) / 5, w = (t - 190) / 22;
+  return static_cast<std::int16_t>(std::lround(kQrs[channel] * std::exp(-q * q / 2) + kT[channel] * std::exp(-w * w / 2)));
+}
+
 std::vector<std::uint8_t> SimRecorder::LiveBytes(std::int64_t from, std::int64_t to) {
   std::vector<std::uint8_t> out;
   const auto data = [&](std::uint8_t b) {
@@ -192,10 +207,7 @@ std::vector<std::uint8_t> SimRecorder::LiveBytes(std::int64_t from, std::int64_t
       out.push_back(0x10);
     }
     std::int32_t v[6];
-    for (int j = 0; j < 6; ++j) {
-      const double t = static_cast<double>(i + j / 3) / kLiveRate;
-      v[j] = static_cast<std::int32_t>(std::lround(300 * std::sin(2 * 3.14159265 * 1.2 * t + j % 3)));
-    }
+    for (int j = 0; j < 6; ++j) v[j] = LiveSample(i + j / 3, j % 3);
     for (int j = 0; j < 6; j += 2) {
       const std::uint32_t a = static_cast<std::uint32_t>(v[j]) & 0xFFF, b = static_cast<std::uint32_t>(v[j + 1]) & 0xFFF;
       data(static_cast<std::uint8_t>(a));
@@ -380,8 +392,13 @@ void SimAntenna::GenerateLive() {
   m_out.push_back(std::move(s));
 }
 
-std::size_t SimAntenna::Read(std::uint8_t* buffer, std::size_t n) {
+void SimAntenna::SetRealTimeLive(bool on) {
   std::lock_guard lock(m_mutex);
+  m_realTimeLive = on;
+}
+
+std::size_t SimAntenna::Read(std::uint8_t* buffer, std::size_t n) {
+  std::unique_lock lock(m_mutex);
   if (!m_open) return 0;
   const std::int64_t deadline = m_now + m_readMs;
   std::size_t got = 0;
@@ -398,6 +415,12 @@ std::size_t SimAntenna::Read(std::uint8_t* buffer, std::size_t n) {
     if (got == n) return got;
     std::int64_t next = m_out.empty() ? deadline + 1 : m_out.front().at;
     if (m_connected && m_connected->state.live) next = std::min(next, m_now + 5);
+    const std::int64_t to = std::min(std::max(next, m_now), deadline);
+    if (m_realTimeLive && m_connected && m_connected->state.live && to > m_now) {
+      lock.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(to - m_now));
+      lock.lock();
+    }
     if (next > deadline) {
       m_now = deadline;
       return got;

@@ -81,6 +81,9 @@ struct RecorderState {
   std::vector<std::uint8_t> ecgImage;  // whole 512-byte blocks
   std::vector<std::uint8_t> bpImage;   // whole 512-byte blocks
   bool live = false;
+  // The live stream's samples (interleaved, looped, 12-bit range); empty:
+  // a built-in ECG-like trace at 75 beats a minute.
+  std::vector<std::int16_t> liveSignal;
   std::vector<int> received;           // every command answered or not, in order
 };
 
@@ -97,6 +100,8 @@ class SimRecorder {
   std::vector<Emission> Handle(std::uint8_t command, std::span<const std::uint8_t> payload);
   // Live stream bytes for the instants from `fromInstant` up to `toInstant`.
   std::vector<std::uint8_t> LiveBytes(std::int64_t fromInstant, std::int64_t toInstant);
+  // The sample of `channel` the live stream sends at `instant`.
+  std::int16_t LiveSample(std::int64_t instant, int channel) const;
 
  private:
   std::vector<Emission> Chunk(int chunk, std::int64_t delayMs);
@@ -117,6 +122,9 @@ class SimAntenna : public LinkPort {
   void SetOtherSerials(std::vector<std::string> serials) { m_other = std::move(serials); }
   bool Transparent() const;
   int OpenCount() const;
+  // The live stream comes at the recorder's own pace in real time (for a
+  // window that shows it), not as fast as it is read.
+  void SetRealTimeLive(bool on);
 
   std::vector<std::string> ListSerials() override;
   bool Open(const std::string& serial) override;
@@ -158,6 +166,7 @@ class SimAntenna : public LinkPort {
   SimRecorder* m_connected = nullptr;
   std::int64_t m_liveStartMs = 0, m_liveInstants = 0;
   int m_openCount = 0;
+  bool m_realTimeLive = false;
 };
 
 }  // namespace simrecorder

@@ -35,6 +35,9 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/new_study_wizard.h"
+#include "workstation/mainwnd/view_input.h"
+#include "workstation/recorder/live_ecg.h"
 #include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/view_lenta.h"
@@ -125,6 +128,7 @@ FrameDialogs::FrameDialogs(CMainFrame& frame) : m_frame(frame) {
                                          false);
   m_pDlgElectrodesAlt = MakeElectrodeWindow(&frame, "", true);
   readStudyWizard = [this] { RunReadStudyWizard(); };
+  newStudyWizard = [this] { RunNewStudyWizard(); };
   importMonitorFiles = [this] { RunMonitorImport(); };
 }
 
@@ -172,7 +176,26 @@ void FrameDialogs::RunReadStudyWizard() {
   --f.m_bReading;
 }
 
+void FrameDialogs::RunNewStudyWizard() {
+  CMainFrame& f = m_frame;
+  NewStudyContext ctx;
+  ctx.link = f.Link().antenna.get();
+  ctx.devices = &f.m_devices;
+  ctx.curSel = &f.m_nCurSel;
+  ctx.programFolder = f.m_services.programFolder;
+  ctx.doc = &f.Document();
+  ctx.prompt = &f.m_prompt;
+  ctx.profile = f.m_services.profile;
+  NewStudyWizard wizard(std::move(ctx), &f);
+  if (wizardHook) wizardHook(&wizard);
+  ++f.m_bReading;
+  wizard.exec();
+  --f.m_bReading;
+}
+
 FrameDialogs::~FrameDialogs() {
+  // The stream thread ends before the view it posts to.
+  m_pLive.reset();
   for (QPointer<QWidget> w : {QPointer<QWidget>(m_pDlgElectrodes), QPointer<QWidget>(m_pDlgElectrodesAlt),
                               m_pDlgMinMax, m_pDlgCorrectRR})
     delete w.data();
@@ -202,6 +225,10 @@ void FrameDialogs::Install() {
   f.OnCommandId(34015, [this] { OnPatientsList(); });
   f.OnCommandId(33942, [this] { OnNewStudy(); });
   f.OnCommandId(33943, [this] { OnReadStudy(); });
+  f.OnCommandId(32787, [this] { OnEcgControl(); });
+  f.OnUpdateId(32787, [&f](gui::CommandUi& ui) { ui.Enable(!f.LiveCheckRunning() && !Qen7Edition()); });
+  f.OnCommandId(32788, [this] { OnEcgStop(); });
+  f.OnUpdateId(32788, [&f](gui::CommandUi& ui) { ui.Enable(f.LiveCheckRunning()); });
 
   // The lead switches of the full-disclosure pane.
   for (int lead = 0; lead < 3; ++lead) {

@@ -12,11 +12,14 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class CMainFrame;
 class CQuorvelDoc;
+class CViewInput;
+class LiveEcgSession;
 class QDialog;
 class QWidget;
 
@@ -48,6 +51,11 @@ class FrameDialogs {
   // Lead display switches of the full-disclosure pane (commands 32886..32888).
   std::array<int, 3> m_listLeads{1, 1, 1};
 
+  // The live ECG check (commands 32787 and 32788); the view while it runs.
+  void OnEcgControl();
+  void OnEcgStop();
+  CViewInput* LiveView() const;
+
   QWidget* MinMaxWindow() const;
   QWidget* CorrectRRWindow() const;
   QWidget* ElectrodesWindow() const;
@@ -69,10 +77,14 @@ class FrameDialogs {
   void OnNewStudy();
   void OnReadStudy();
   void RunReadStudyWizard();
+  void RunNewStudyWizard();
   void RunMonitorImport();
   void ForwardToView(QWidget* view, int id);
 
   CMainFrame& m_frame;
   QPointer<QDialog> m_pDlgElectrodes, m_pDlgElectrodesAlt;
   QPointer<QWidget> m_pDlgMinMax, m_pDlgCorrectRR;
+  std::unique_ptr<LiveEcgSession> m_pLive;
+  QPointer<CViewInput> m_pLiveView;
+  QPointer<QWidget> m_pRootWidget;
 };

@@ -16,7 +16,11 @@
 
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/user_prompt.h"
+#include "workstation/mainwnd/progress_ctrl_text.h"
+#include "workstation/mainwnd/progress_text_model.h"
 #include "workstation/mainwnd/ui_text.h"
+#include "workstation/mainwnd/wizard_countdown.h"
+#include "workstation/mainwnd/wizard_device_list.h"
 #include "workstation/recorder/bt_device_list.h"
 
 namespace {
@@ -40,6 +44,7 @@ class ReadStudyWizard::StepPage : public QWizardPage {
 ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
     : QWizard(parent), m_ctx(std::move(context)) {
   m_controller = std::make_unique<ReadStudyController>(*m_ctx.link, m_ctx.programFolder);
+  m_pCountdown = new WizardCountdown(m_controller->countdown, this);
   setWindowTitle(Tr("Чтение исследование"));
   setButtonText(QWizard::BackButton, Tr("<  Назад"));
   setButtonText(QWizard::NextButton, Tr("Далее  >"));
@@ -51,20 +56,10 @@ ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
   m_pDevicePage->setTitle(Tr("Шаг 1. Чтение. Выбор прибора."));
   {
     auto* l = new QVBoxLayout(m_pDevicePage);
-    m_pDevices = new QListWidget;
-    auto* search = new QPushButton(Tr("Поиск приборов"));
+    m_pDevices = new WizardDeviceList(m_ctx.link, m_ctx.devices, m_ctx.curSel);
     l->addWidget(m_pDevices);
-    l->addWidget(search);
-    connect(m_pDevices, &QListWidget::currentRowChanged, this, [this](int row) {
-      if (row >= 0 && m_ctx.curSel) *m_ctx.curSel = row;
-      m_pDevicePage->Changed();
-    });
-    connect(search, &QPushButton::clicked, this, [this] {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      m_ctx.link->SearchDevices(*m_ctx.devices);
-      QApplication::restoreOverrideCursor();
-      FillDevices();
-    });
+    m_pCountdown->AddTo(m_pDevicePage, l);
+    connect(m_pDevices, &WizardDeviceList::selectionChanged, this, [this] { m_pDevicePage->Changed(); });
   }
   setPage(kDevice, m_pDevicePage);
 
@@ -80,6 +75,7 @@ ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
     f->addRow(Tr("Напряжение батареи:"), m_pBattery = new QLabel);
     f->addRow(Tr("Версия, дата:"), m_pVersion = new QLabel);
     f->addRow(m_pCode = new QLabel);
+    m_pCountdown->AddTo(m_pInfoPage, f);
     connect(info, &QPushButton::clicked, this, &ReadStudyWizard::OnDeviceInfo);
   }
   setPage(kInfo, m_pInfoPage);
@@ -98,6 +94,7 @@ ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
     f->addRow(Tr("Продолжительность записи"), m_pDuration = new QLabel);
     f->addRow(m_pState = new QLabel);
     f->addRow(m_pStop = new QPushButton(Tr("Стоп мониторирования")));
+    m_pCountdown->AddTo(m_pPatientPage, f);
     connect(m_pStop, &QPushButton::clicked, this, &ReadStudyWizard::OnStopMonitoring);
   }
   setPage(kPatient, m_pPatientPage);
@@ -120,9 +117,18 @@ ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
     b->addWidget(m_pReadEcg = new QPushButton(Tr("Чтение записи")));
     b->addWidget(m_pStopRead = new QPushButton(Tr("Остановить чтение")));
     v->addLayout(b);
-    v->addWidget(m_pProgress = new QProgressBar);
+    v->addWidget(m_pProgress = new CProgressCtrlText);
+    m_pProgress->setObjectName("2340");
     m_pProgress->setRange(0, 100);
+    m_pProgress->setMinimumHeight(22);
+    // The page's colours: menu colours around a dark blue bar.
+    m_pProgress->m_clrBackground = m_pProgress->m_clrTextOnBar = palette().color(QPalette::Window);
+    m_pProgress->m_clrTextOnBackground = palette().color(QPalette::WindowText);
+    m_pProgress->SetBarColours(QColor(0, 0, 127), QColor(0, 0, 127));
+    m_pProgress->SetMargins(2, 2, 2, 2);
+    m_pProgress->SetBarText("             %d%%", progress_text::kShowPercent);
     v->addWidget(m_pReadState = new QLabel);
+    m_pCountdown->AddTo(read, v);
     m_pStopRead->setEnabled(false);
     connect(m_pPatient, &QLineEdit::textChanged, this, &ReadStudyWizard::UpdateFileName);
     connect(m_pReadBp, &QPushButton::clicked, this, &ReadStudyWizard::OnReadBp);
@@ -142,7 +148,6 @@ ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
   m_pTimer = new QTimer(this);
   m_pTimer->setInterval(20);
   connect(m_pTimer, &QTimer::timeout, this, &ReadStudyWizard::Tick);
-  FillDevices();
   ShowInfo();
 }
 
@@ -151,20 +156,7 @@ ReadStudyWizard::~ReadStudyWizard() {
   // The controller stops and joins a running read.
 }
 
-void ReadStudyWizard::FillDevices() {
-  m_pDevices->clear();
-  for (const BtDevice& d : m_ctx.devices->m_devices) m_pDevices->addItem(Q(d.Name()));
-  const int sel = m_ctx.curSel ? *m_ctx.curSel : 0;
-  if (sel >= 0 && sel < m_pDevices->count()) m_pDevices->setCurrentRow(sel);
-  m_pDevicePage->Changed();
-}
-
-bool ReadStudyWizard::SelectedDevice(BtDevice& device) const {
-  const int row = m_pDevices->currentRow();
-  if (row < 0 || static_cast<std::size_t>(row) >= m_ctx.devices->m_devices.size()) return false;
-  device = m_ctx.devices->m_devices[static_cast<std::size_t>(row)];
-  return true;
-}
+bool ReadStudyWizard::SelectedDevice(BtDevice& device) const { return m_pDevices->Selected(device); }
 
 void ReadStudyWizard::ShowInfo() {
   const ReadStudyInfo& i = m_controller->Info();
@@ -191,6 +183,7 @@ void ReadStudyWizard::ShowInfo() {
 void ReadStudyWizard::OnDeviceInfo() {
   BtDevice d;
   if (!SelectedDevice(d)) return;
+  m_pCountdown->Hide();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string error = m_controller->DeviceInfo(d, HasBpModule(d), m_ctx.doc);
   QApplication::restoreOverrideCursor();
@@ -276,7 +269,6 @@ void ReadStudyWizard::Tick() {
   const bool running = m_controller->Pump();
   const ReadProgress& p = m_controller->Progress();
   m_pProgress->setValue(std::clamp(p.percent, 0, 100));
-  m_pProgress->setFormat(QString("%1%").arg(p.percent));
   m_pReadState->setText(Q(p.text));
   if (running) return;
   SetReading(false);
@@ -300,3 +292,5 @@ void ReadStudyWizard::reject() {
   if (m_ctx.doc && !m_bOpened) m_ctx.doc->m_bNightFromRecorder = 0;
   QWizard::reject();
 }
+
+void ReadStudyWizard::CountdownTick() { m_pCountdown->Tick(); }

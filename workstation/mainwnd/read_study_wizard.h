@@ -18,10 +18,11 @@ class CQuorvelDoc;
 class IUserPrompt;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QProgressBar;
+class WizardDeviceList;
+class CProgressCtrlText;
 class QPushButton;
 class QTimer;
+class WizardCountdown;
 
 struct ReadStudyContext {
   CBtAntenna* link = nullptr;
@@ -55,10 +56,12 @@ class ReadStudyWizard : public QWizard {
   QString StateText() const;
   bool RecordOpened() const { return m_bOpened; }
 
+  // The one-second tick of the idle countdown.
+  void CountdownTick();
+
   void reject() override;
 
  private:
-  void FillDevices();
   void ShowInfo();
   void UpdateFileName();
   void SetReading(bool reading);
@@ -68,7 +71,7 @@ class ReadStudyWizard : public QWizard {
 
   ReadStudyContext m_ctx;
   std::unique_ptr<ReadStudyController> m_controller;
-  QListWidget* m_pDevices = nullptr;
+  WizardDeviceList* m_pDevices = nullptr;
   QLabel *m_pDevice = nullptr, *m_pSerial = nullptr, *m_pBattery = nullptr, *m_pVersion = nullptr, *m_pCode = nullptr;
   QLabel *m_pName = nullptr, *m_pSex = nullptr, *m_pBirth = nullptr, *m_pStart = nullptr, *m_pDuration = nullptr,
          *m_pState = nullptr, *m_pHeight = nullptr, *m_pWeight = nullptr;
@@ -76,8 +79,9 @@ class ReadStudyWizard : public QWizard {
   QLineEdit* m_pPatient = nullptr;
   QLabel *m_pFolder = nullptr, *m_pFile = nullptr, *m_pReadState = nullptr;
   QPushButton *m_pReadBp = nullptr, *m_pReadEcg = nullptr, *m_pStopRead = nullptr;
-  QProgressBar* m_pProgress = nullptr;
+  CProgressCtrlText* m_pProgress = nullptr;
   QTimer* m_pTimer = nullptr;
+  WizardCountdown* m_pCountdown = nullptr;
   class StepPage;
   StepPage *m_pInfoPage = nullptr, *m_pPatientPage = nullptr, *m_pDevicePage = nullptr;
   bool m_bBusyCursor = false;

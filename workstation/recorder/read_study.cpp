@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/oletime.h"
 #include "workstation/core/quorvel_doc.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,7 @@ std::string ReadStudyController::DeviceInfo(const BtDevice& device, bool adName,
   m_info.infoRead = false;
   const ::DeviceInfo info = m_recorder.ReadDeviceInfo(device, false, adName);
   if (!info.opened) return {};
+  countdown.Set(120);
   if (info.status) {
     m_info.battery = BatteryTextRead(info.status->battery);
     ShowStatus(*info.status);
@@ -82,12 +84,7 @@ std::string ReadStudyController::DeviceInfo(const BtDevice& device, bool adName,
     m_info.serial = Format("  N %.4d", id.serial);
     m_info.version = "  " + id.version;
     if (const auto t = id.FirmwareTime()) {
-      const std::time_t tt = static_cast<std::time_t>(*t);
-      std::tm tm{};
-      localtime_r(&tt, &tm);
-      char date[32];
-      std::strftime(date, sizeof date, "    (%d.%m.%Y)", &tm);
-      m_info.version += date;
+      m_info.version += platform::FormatLocalTime(*t, "    (%d.%m.%Y)");
       m_info.firmwareTime = *t;
     } else {
       m_info.version += "  Ошибка даты.";
@@ -117,6 +114,7 @@ std::string ReadStudyController::DeviceInfo(const BtDevice& device, bool adName,
 bool ReadStudyController::StopMonitoring(const BtDevice& device) {
   const StopResult r = m_recorder.StopMonitoring(device, false);
   if (!r.opened) return false;
+  countdown.Set(120);
   m_info.commandFailed = !r.ok;
   if (r.status) ShowStatus(*r.status);
   return r.ok;
@@ -175,7 +173,13 @@ void ReadStudyController::Stop() { m_session->Stop(); }
 
 bool ReadStudyController::Pump() {
   m_sink.DispatchPosted();
-  return m_session->Running();
+  const bool running = m_session->Running();
+  // Every block read, and the end of the read, keep the link awake.
+  if (m_session->Progress().done != m_nLastDone || !running) {
+    m_nLastDone = m_session->Progress().done;
+    if (m_nLastDone > 0) countdown.Set(120);
+  }
+  return running;
 }
 
 std::optional<ReadStudyEnd> ReadStudyController::TakeEnd() {

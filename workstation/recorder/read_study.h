@@ -83,6 +83,10 @@ class ReadStudyController {
   // The end of the last read, once.
   std::optional<ReadStudyEnd> TakeEnd();
 
+  // The recorder's idle countdown: 120 after the information, the stop,
+  // every chunk or block read and the end of a read.
+  LinkCountdown countdown;
+
   // Opens `record` as the document; true only when the open succeeded.
   static bool OpenRecord(CQuorvelDoc& doc, const std::filesystem::path& record);
 
@@ -96,4 +100,5 @@ class ReadStudyController {
   platform::QueuedMessageSink m_sink;
   std::unique_ptr<MemoryReadSession> m_session;
   ReadStudyInfo m_info;
+  std::int64_t m_nLastDone = -1;
 };

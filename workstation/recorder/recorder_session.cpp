@@ -6,6 +6,8 @@ constexpr char kNoAnswerModule[] = "нет ответа от AD";
 constexpr int kClearReadMs = 16000;
 }  // namespace
 
+std::string LinkCountdown::Text() const { return "  " + std::to_string(m_nSeconds) + " сек."; }
+
 DeviceInfo RecorderSession::ReadDeviceInfo(const BtDevice& device, bool probeModule, bool readParams) {
   DeviceInfo info;
   if (!m_link.Open(&device)) return info;

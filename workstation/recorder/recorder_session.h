@@ -22,6 +22,25 @@
 #include "workstation/recorder/bt_antenna.h"
 #include "workstation/recorder/recorder_commands.h"
 
+// The recorder's idle countdown: seconds before it switches its radio link
+// off, shown on every page of a wizard while it runs.
+class LinkCountdown {
+ public:
+  // After a use of the link: 120 after information, stop, clear and reads,
+  // 117 after the start sequence's commands, 174 after the parameter read.
+  void Set(int seconds) { m_nSeconds = seconds; }
+  // The one-second tick; true when the texts are to show (Text()).
+  bool Tick() {
+    if (m_nSeconds > 0) --m_nSeconds;
+    return m_nSeconds > 0;
+  }
+  int Seconds() const { return m_nSeconds; }
+  std::string Text() const;  // "  %d сек."
+
+ private:
+  int m_nSeconds = 0;
+};
+
 struct DeviceInfo {
   bool opened = false;        // the link to the device was opened
   bool failed = false;        // a command never answered (see code)

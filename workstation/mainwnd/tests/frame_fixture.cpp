@@ -11,11 +11,13 @@
 #include <stdexcept>
 
 #include "tools/ecgsynth/synth_model.h"
+#include "tools/simrecorder/sim_demo.h"
 #include "workstation/bp/ui/view_graph_ad_left.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/record_writer.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/mainwnd/recorder_link.h"
 #include "workstation/report/ui/view_report.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +107,30 @@ bool Calculated(CMainFrame& f) { return !f.Document().m_listQRS.empty() && CalcI
 bool OpenAndCalculate(StartedApp& s, const std::filesystem::path& record) {
   CMainFrame& f = *s.app->MainFrame();
   return s.app->OpenDocumentFile(record) && WaitUntil([&] { return Calculated(f); });
+}
+
+SimRecorderApp::SimRecorderApp(const Sandbox& box) {
+  m_responder = std::make_unique<platform::gui::ScopedMessageResponder>([this](const platform::gui::MessageRequest& r) {
+    m_asked.push_back(r.text);
+    return r.buttons == platform::gui::MessageButtons::YesNo ? platform::gui::MessageResult::Yes
+                                                               : platform::gui::MessageResult::Ok;
+  });
+  ::setenv("VELMORA_SIMRECORDER", "1", 1);
+  m_app = std::make_unique<StartedApp>(box);
+  m_frame = m_app->app->MainFrame();
+  auto* demo = dynamic_cast<simrecorder::DemoAntenna*>(m_frame->Link().port.get());
+  if (!demo) throw std::runtime_error("no simulated recorder");
+  m_recorder = &demo->Recorder();
+  BtDevice d;
+  d.address = m_recorder->state.address;
+  d.SetRawName(m_recorder->state.name);
+  m_frame->m_devices.m_devices = {d};
+  m_frame->m_nCurSel = 0;
+}
+
+SimRecorderApp::~SimRecorderApp() {
+  m_app.reset();
+  ::unsetenv("VELMORA_SIMRECORDER");
 }
 
 }  // namespace mainwnd_test

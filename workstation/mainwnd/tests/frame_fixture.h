@@ -11,7 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/gui/message_box.h"
+#include "tools/simrecorder/sim_recorder.h"
 #include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/views/view_registry.h"
 
@@ -59,5 +62,24 @@ bool CalcIdle(CMainFrame& f);
 bool Calculated(CMainFrame& f);
 // Opens `record` and waits until its calculation has ended.
 bool OpenAndCalculate(StartedApp& s, const std::filesystem::path& record);
+
+// The application on the simulated recorder (VELMORA_SIMRECORDER=1 while
+// it lives), with the recorder as the one entry of the frame's device list
+// and every message box answered and kept: Yes to a question, else OK.
+class SimRecorderApp {
+ public:
+  explicit SimRecorderApp(const Sandbox& box);
+  ~SimRecorderApp();
+  CMainFrame& Frame() { return *m_frame; }
+  simrecorder::SimRecorder& Recorder() { return *m_recorder; }
+  const std::vector<std::string>& Asked() const { return m_asked; }
+
+ private:
+  std::vector<std::string> m_asked;
+  std::unique_ptr<platform::gui::ScopedMessageResponder> m_responder;
+  std::unique_ptr<StartedApp> m_app;
+  CMainFrame* m_frame = nullptr;
+  simrecorder::SimRecorder* m_recorder = nullptr;
+};
 
 }  // namespace mainwnd_test

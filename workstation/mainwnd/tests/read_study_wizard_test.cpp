@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -30,29 +31,11 @@ using namespace mainwnd_test;
 
 namespace {
 
-BtDevice DeviceOf(const simrecorder::RecorderState& state) {
-  BtDevice d;
-  std::copy(state.address.begin(), state.address.end(), d.address.begin());
-  d.SetRawName(state.name);
-  return d;
-}
-
 TEST(ReadStudyWizard, ReadsTheSimulatedRecorderIntoANewRecord) {
-  std::vector<std::string> asked;
-  gui::ScopedMessageResponder responder{[&](const gui::MessageRequest& r) {
-    asked.push_back(r.text);
-    return gui::MessageResult::Ok;
-  }};
-  ::setenv("VELMORA_SIMRECORDER", "1", 1);
   Sandbox box;
-  StartedApp s(box);
-  CMainFrame& f = *s.app->MainFrame();
-  auto* demo = dynamic_cast<simrecorder::DemoAntenna*>(f.Link().port.get());
-  ASSERT_NE(demo, nullptr);
-  simrecorder::RecorderState& state = demo->Recorder().state;
-  state.bits = 4;  // still monitoring
-  f.m_devices.m_devices = {DeviceOf(state)};
-  f.m_nCurSel = 0;
+  SimRecorderApp sim(box);
+  CMainFrame& f = sim.Frame();
+  sim.Recorder().state.bits = 4;  // still monitoring
   f.m_strFolderWrite = box.Path() / "new";
   fs::create_directories(f.m_strFolderWrite);
 
@@ -74,6 +57,8 @@ TEST(ReadStudyWizard, ReadsTheSimulatedRecorderIntoANewRecord) {
       EXPECT_FALSE(w->currentPage()->isComplete());  // information not read yet
       w->OnDeviceInfo();
       EXPECT_TRUE(w->currentPage()->isComplete());
+      w->CountdownTick();  // the link's idle countdown runs from the read
+      EXPECT_EQ(w->currentPage()->findChild<QLabel*>("1011")->text(), QString::fromUtf8("  119 сек."));
       w->next();
       EXPECT_EQ(w->currentId(), ReadStudyWizard::kPatient);
       EXPECT_FALSE(w->currentPage()->isComplete());  // monitoring
@@ -95,8 +80,7 @@ TEST(ReadStudyWizard, ReadsTheSimulatedRecorderIntoANewRecord) {
   EXPECT_TRUE(stateText.startsWith(QString::fromUtf8("Чтение завершено."))) << stateText.toStdString();
   EXPECT_TRUE(f.Document().HasRecord());
   EXPECT_NE(f.Document().PathName().filename().string().find("_Петрова.kx7"), std::string::npos);
-  EXPECT_TRUE(asked.empty()) << asked.front();
-  ::unsetenv("VELMORA_SIMRECORDER");
+  EXPECT_TRUE(sim.Asked().empty()) << sim.Asked().front();
 }
 
 TEST(ReadStudyWizard, MonitorFileImportConvertsAndOpens) {

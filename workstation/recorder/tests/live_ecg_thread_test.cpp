@@ -1,17 +1,24 @@
-// The live ECG stream: whole 128-byte pieces with their ring offsets, and a
-// stop that ends the thread before the link is closed.
+// The live ECG stream: whole 128-byte pieces with their ring offsets, a
+// stop that ends the thread before the link is closed, and a check over
+// the simulated recorder recorded sample for sample.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include "recorder_fixtures.h"
+#include "platform/fileio.h"
+#include "workstation/core/record_header.h"
 #include "workstation/recorder/live_ecg.h"
+#include "workstation/recorder/live_input.h"
 #include "workstation/recorder/recorder_commands.h"
 #include "workstation/recorder/recorder_messages.h"
 #include "workstation/recorder/thread_osc.h"
 
 namespace {
+
+using Bytes = std::vector<std::uint8_t>;
 
 TEST(LiveEcgThread, StreamsWholePiecesAndStopsBeforeClosing) {
   recfix::SimLink s;
@@ -59,6 +66,47 @@ TEST(LiveEcgThread, ASilentRecorderDoesNotStart) {
   EXPECT_FALSE(live.Start(s.Device()));
   EXPECT_FALSE(s.link.IsOpen());
   EXPECT_EQ(sink.PendingCount(), 0u);
+}
+
+// A check over the simulated recorder: the record holds exactly what the
+// recorder sent, and the rate is the recorder's 75 a minute.
+TEST(LiveSweep, RecordsTheSimulatedStreamSampleForSample) {
+  recfix::TempFolder dir;
+  recfix::SimLink s;
+  LiveSweep sweep;
+  sweep.Start(dir.Path() / kLiveRecordFile, 1236000000, 300, 10000, {0, 0, 0});
+  platform::QueuedMessageSink sink([&](const platform::WindowMessage& m) {
+    if (m.code != UWM_LIVE_ECG || m.wParam != 1) return 0;
+    // The simulated recorder runs on a virtual clock, far faster than the
+    // view's ticks: each piece is worked off before the next comes in.
+    sweep.PutPiece(static_cast<std::size_t>(m.lParam), std::any_cast<const Bytes&>(m.payload));
+    while (sweep.ReadPosition() != static_cast<std::size_t>(m.lParam)) sweep.Poll();
+    return 0;
+  });
+  LiveEcgSession live(s.link, sink);
+  ASSERT_TRUE(live.Start(s.Device()));
+  while (sweep.Instants() < 400 * 8) {
+    sink.DispatchPosted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  live.Stop();
+  sink.DispatchPosted();
+  sweep.Stop();
+  EXPECT_EQ(sweep.Rate(), 75);
+  // 2500 per instant against a period of 10000: one column every 4 instants.
+  EXPECT_TRUE(sweep.Wrapped());
+
+  const auto bytes = platform::ReadFileBytes(dir.Path() / kLiveRecordFile);
+  ASSERT_TRUE(bytes);
+  const std::size_t n = (bytes->size() - kRecordHeaderSize) / 6;
+  EXPECT_EQ(n, static_cast<std::size_t>(sweep.Instants()));
+  std::vector<std::int16_t> got(n * 3);
+  std::memcpy(got.data(), bytes->data() + kRecordHeaderSize, n * 6);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    for (int c = 0; c < 3; ++c)
+      differing += got[i * 3 + std::size_t(c)] != s.recorder.LiveSample(std::int64_t(i), c);
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace
