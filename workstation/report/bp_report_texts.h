@@ -17,10 +17,9 @@ struct BpStatRow {
   std::string remark;
 };
 
-// Row 1..10 of kind 0..3 (SBP, DBP, pulse pressure, double product); both
-// texts empty when the row has no statistic or its period no measurement.
-// `hasNight`: a night period is defined (row 4 of the pulse pressure).
-BpStatRow FormatBpStatRow(const CQuorvelDoc& doc, const BpStatistics& stats, int row, int kind, bool hasNight);
+// Row 1..10 of kind 0..3 (SBP, DBP, pulse pressure, double product) of the
+// blood-pressure texts, for the record's norm row and night period.
+BpStatRow FormatBpStatRow(const CQuorvelDoc& doc, const BpAnalysisResult& bp, int row, int kind);
 
 // 100 x seconds beyond / seconds in the period, rounded half up; 0 for a
 // period of no seconds.
@@ -32,7 +31,7 @@ double TimeIndexPercent(std::int64_t secondsBeyond, std::int64_t seconds);
 std::string BpHeaderText(const CQuorvelDoc& doc);      // patient, start, counts (after the title)
 std::string BpSummaryText(const CQuorvelDoc& doc, const BpAnalysisResult& bp);  // page 0, before the conclusion
 std::string BpExtremesText(const CQuorvelDoc& doc, const BpAnalysisResult& bp); // page 1
-std::string BpLoadText(const CQuorvelDoc& doc, const BpAnalysisResult& bp);     // page 2
+std::string BpLoadPageText(const CQuorvelDoc& doc, const BpAnalysisResult& bp);  // page 2
 std::string BpCosinorText(const CQuorvelDoc& doc, const BpAnalysisResult& bp);  // page 3
 // The blood-pressure analysis of the record (list as it stands).
 BpAnalysisResult ComputeReportBpAnalysis(const CQuorvelDoc& doc);

@@ -11,7 +11,7 @@
 #include "workstation/core/mark_types.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/report/bp_report_texts.h"
-#include "workstation/bp/calc_bp_statistics.h"
+#include "workstation/bp/bp_analysis.h"
 #include "workstation/report/phrase_files.h"
 #include "workstation/report/report_axes.h"
 #include "workstation/report/report_texts.h"
@@ -269,21 +269,24 @@ TEST(TimeAxes, StepsTicksAndLabels) {
 }
 
 TEST_F(TextsDoc, BpStatRowsVerdictsAndEmptyPeriods) {
-  BpStatistics s;
+  BpAnalysisResult r;
+  BpStatistics& s = r.stats;
   s.nCount = {3, 0, 3};
   s.kind[0].nMean = {doc.m_adNorm.nSysDayHigh, 0, 120};
   s.kind[0].nSD = {20, 0, 18};
   // At the upper limit the verdict is the norm.
-  const BpStatRow mean = FormatBpStatRow(doc, s, 1, 0, false);
+  const BpStatRow mean = FormatBpStatRow(doc, r, 1, 0);
   EXPECT_EQ(mean.remark.rfind("Норма (", 0), 0u) << mean.remark;
   s.kind[0].nMean[0] += 1;
-  EXPECT_EQ(FormatBpStatRow(doc, s, 1, 0, false).remark.rfind("Выше нормы", 0), 0u);
+  EXPECT_EQ(FormatBpStatRow(doc, r, 1, 0).remark.rfind("Выше нормы", 0), 0u);
   // The night rows are empty without night measurements; pulse pressure
   // row 4 follows the night period instead.
-  EXPECT_TRUE(FormatBpStatRow(doc, s, 5, 0, true).value.empty());
-  EXPECT_TRUE(FormatBpStatRow(doc, s, 4, 2, false).value.empty());
-  EXPECT_FALSE(FormatBpStatRow(doc, s, 4, 2, true).value.empty());
-  EXPECT_TRUE(FormatBpStatRow(doc, s, 9, 2, true).value.empty());
+  EXPECT_TRUE(FormatBpStatRow(doc, r, 5, 0).value.empty());
+  EXPECT_TRUE(FormatBpStatRow(doc, r, 4, 2).value.empty());
+  doc.m_patient.nSleepStart = static_cast<std::int32_t>(doc.m_timeStart + 600);
+  doc.m_patient.nSleepEnd = static_cast<std::int32_t>(doc.m_timeStart + 1200);
+  EXPECT_FALSE(FormatBpStatRow(doc, r, 4, 2).value.empty());
+  EXPECT_TRUE(FormatBpStatRow(doc, r, 9, 2).value.empty());
   EXPECT_EQ(TimeIndex(1, 2), 50);
   EXPECT_EQ(TimeIndex(1, 3), 33);
   EXPECT_EQ(TimeIndex(5, 0), 0);

@@ -1051,7 +1051,7 @@ void DrawBpParamSheet(DrawContext& dc, const CQuorvelDoc& doc, const BpAnalysisR
   Text(dc, 1020, tall ? 380 : 296, Msg(11));
   const TimeScale ts = TimeScale::Of(doc);
   for (int row = 1; row <= 10; ++row) {
-    const BpStatRow r = FormatBpStatRow(doc, bp.stats, row, kind, ts.HasNight());
+    const BpStatRow r = FormatBpStatRow(doc, bp, row, kind);
     if (r.value.empty()) continue;
     const int y = 44 + 42 * (row - 1);
     Text(dc, 1120, y, r.value);

@@ -153,7 +153,7 @@ void CQuorvelView::OnAddBpAnalysis() {
     InsertChart(report::RecordReportPicture(559, 5609, [&](platform::gui::DrawContext& dc) {
       report::DrawBpLoadGraph(dc, m_doc, 559, pressure);
     }));
-  InsertAtCaret(report::BpLoadText(m_doc, bp), BodyFormat());
+  InsertAtCaret(report::BpLoadPageText(m_doc, bp), BodyFormat());
   pageMark();
   // Page 3: the cosinor fit.
   InsertAtCaret(Msg(105), HeadingFormat());
