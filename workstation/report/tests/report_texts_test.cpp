@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/oletime.h"
 #include "platform/text.h"
 #include "workstation/core/mark_types.h"
 #include "workstation/core/quorvel_doc.h"
@@ -292,6 +293,11 @@ TEST_F(TextsDoc, BpStatRowsVerdictsAndEmptyPeriods) {
   EXPECT_EQ(TimeIndex(5, 0), 0);
   // Empty list: validity 0 %, no division by the list length.
   EXPECT_NE(BpHeaderText(doc).find("валидность  0.0%"), std::string::npos) << BpHeaderText(doc);
+  // The age is the difference of the calendar years.
+  doc.m_patient.nBirthStatus = 0;
+  doc.m_patient.dtBirth = platform::ToOleDate(platform::DateTime{1960, 12, 20, 0, 0, 0});
+  doc.m_timeStart = *platform::MakeLocalTime(platform::DateTime{2008, 1, 10, 9, 0, 0});
+  EXPECT_NE(BpHeaderText(doc).find("Возраст: 48"), std::string::npos) << BpHeaderText(doc);
 }
 
 }  // namespace
