@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -110,9 +111,13 @@ int main(int argc, char** argv) {
     }
     const int seconds = static_cast<int>(minutes * 60);
     if (bpEvery > 0 && seconds > 120) {
-      const int count = std::max(1, (seconds - 120) / bpEvery + 1);
-      const auto image = cuffsynth::BuildAdfImage(
-          cuffsynth::MakeDailyBpSeries(count, 30, std::uint32_t((count - 1) * bpEvery), 5));
+      // The monitor's table holds 256 measurements: a long record spreads
+      // at most 200 of them over its length instead.
+      const int wanted = std::max(1, (seconds - 120) / bpEvery + 1);
+      const int count = std::min(wanted, 200);
+      const std::uint32_t span =
+          count < wanted ? std::uint32_t(seconds - 120) : std::uint32_t((count - 1) * bpEvery);
+      const auto image = cuffsynth::BuildAdfImage(cuffsynth::MakeDailyBpSeries(count, 30, span, 5));
       fs::path adf = record;
       adf.replace_extension("adf");
       if (!platform::WriteFileAtomic(adf, image)) {

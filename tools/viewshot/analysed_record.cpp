@@ -74,6 +74,7 @@ void AnalysedRecord::Calculate() {
   thread.Join();
   MergeRaschetResults(thread, doc);
   doc.InvalidatePositionIndex();
+  doc.CalcHourlyEvents();
 }
 
 AnalysedRecord::~AnalysedRecord() {

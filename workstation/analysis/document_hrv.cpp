@@ -1,5 +1,6 @@
 #include "workstation/analysis/document_hrv.h"
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 
@@ -34,14 +35,27 @@ HrvResults& EnsureHrv5Min(CQuorvelDoc& doc) {
 
 std::string ExportHrv5MinText(const HrvResults& r) {
   std::string out = " n5Мин \t SDNN \t RMSSD \t pNN50 \t TP \t VLF \t LF \t HF \t LF/HF \t Mode \t Размах\n";
-  char line[256];
+  // A value that could not be computed (INT_MAX, or negative) is written
+  // as "---", never as the number that stands for it.
+  const auto cell = [](std::int32_t v, bool ratio) {
+    if (v == INT_MAX || v < 0) return std::string("---");
+    char buf[32];
+    if (ratio)
+      std::snprintf(buf, sizeof buf, "%.2f", v / 100.0);
+    else
+      std::snprintf(buf, sizeof buf, "%d", v);
+    return std::string(buf);
+  };
+  static constexpr int kColumns[] = {HrvSeriesId::SDNN, HrvSeriesId::RMSSD, HrvSeriesId::PNN50, HrvSeriesId::TP,
+                                     HrvSeriesId::VLF,  HrvSeriesId::LF,    HrvSeriesId::HF,    HrvSeriesId::LFHF,
+                                     HrvSeriesId::Mode, HrvSeriesId::Range};
   for (int i = 0; i < r.nSegments && i < kHrvMaxSegments; ++i) {
-    auto v = [&](int series) { return r.series[series].values[i]; };
-    std::snprintf(line, sizeof line, "%d \t %d \t %d \t %d \t %d \t %d \t %d \t %d \t %.2f \t %d \t %d \n", i + 1,
-                  v(HrvSeriesId::SDNN), v(HrvSeriesId::RMSSD), v(HrvSeriesId::PNN50), v(HrvSeriesId::TP),
-                  v(HrvSeriesId::VLF), v(HrvSeriesId::LF), v(HrvSeriesId::HF), v(HrvSeriesId::LFHF) / 100.0,
-                  v(HrvSeriesId::Mode), v(HrvSeriesId::Range));
-    out += line;
+    out += std::to_string(i + 1);
+    for (int series : kColumns) {
+      out += " \t ";
+      out += cell(r.series[series].values[i], series == HrvSeriesId::LFHF);
+    }
+    out += " \n";
   }
   std::string crlf;
   crlf.reserve(out.size() + out.size() / 8);

@@ -50,6 +50,12 @@ void CalcRateStatistics(CQuorvelDoc& doc) {
     s.nSlowestRate[g] = found ? WindowRate(groups[g]->max.nValue, r.m_nWindow) : platform::kExtremeNotFound;
   }
 
+  for (std::size_t h = 0; h < static_cast<std::size_t>(CRateStat::kMaxHours) && h < s.nHourRate.size(); ++h) {
+    s.nHourRate[h] = r.m_nHourRate[h];
+    s.nHourMinRate[h] = r.m_nHourMinRate[h];
+    s.nHourMaxRate[h] = r.m_nHourMaxRate[h];
+  }
+
   const bool windows = r.m_windows.Found();
   doc.m_rateExtremes = {
       ExtremeOf(r.m_minNN, r.m_minNN.nValue != INT_MAX),

@@ -123,6 +123,8 @@ void CQuorvelDoc::ResetAnalysis() {
   m_markStat = {};
   m_rateExtremes = {};
   m_rateSummary = RateSummary{};
+  for (auto& row : m_hourTable) row.fill(0);
+  m_nHourRows = 0;
   m_adStat.reset();
   m_tsResult = {};
   m_nTsResultKind = 0;

@@ -32,6 +32,9 @@ inline constexpr std::uint32_t UWM_MARK_TYPES_CHANGED = platform::WM_USER + 204;
 inline constexpr std::uint32_t UWM_SELECT_RANGE = platform::WM_USER + 205;
 // To every view: the patient's data or the record's sleep period changed.
 inline constexpr std::uint32_t UWM_PATIENT_CHANGED = platform::WM_USER + 206;
+// To every view: the hourly event table was filled again (wParam 0,
+// lParam 0).
+inline constexpr std::uint32_t UWM_HOURLY_TABLE_CHANGED = platform::WM_USER + 207;
 // To the frame: calculate the whole record (wParam 0), calculation done
 // (wParam 1111).
 inline constexpr std::uint32_t UWM_CALC = platform::WM_USER + 101;

@@ -202,8 +202,39 @@ void CQuorvelDoc::CalcMarkStatistics() {
   }
 }
 
+void CQuorvelDoc::CalcHourlyEvents() {
+  HourTableInput in;
+  in.samples = HasRecord() ? m_nSamples : 0;
+  const platform::DateTime start = platform::LocalTime(m_timeStart);
+  in.startOffsetSeconds = start.minute * 60 + start.second;
+  in.nightBeg = m_nNightBegPos;
+  in.nightEnd = m_nNightEndPos;
+  const RateSummary& s = m_rateSummary;
+  in.rates.mean = s.nHourRate;
+  in.rates.min = s.nHourMinRate;
+  in.rates.max = s.nHourMaxRate;
+  const std::int64_t beats = std::int64_t(s.nDayCount) + s.nNightCount;
+  const std::int64_t sumRR = s.nDaySumRR + s.nNightSumRR;
+  in.rates.groupMean = {sumRR > 0 ? static_cast<std::int32_t>(60000 * beats / sumRR) : 0, s.nDayRate, s.nNightRate};
+  if (s.nNightBeg >= s.nNightEnd) in.rates.groupMean[kRateDay] = in.rates.groupMean[kRateAll];
+  for (std::size_t g = 0; g < 3; ++g) {
+    in.rates.groupMin[g] = s.nSlowestRate[g];
+    in.rates.groupMax[g] = s.nFastestRate[g];
+  }
+  std::vector<MarkRecord> marks;
+  {
+    platform::CriticalSectionLock lock(m_services.locks->g_csMarkList);
+    marks = m_listMarks;
+  }
+  in.beats = m_listQRS;
+  in.marks = marks;
+  m_nHourRows = BuildHourTable(in, m_hourTable);
+  SendToViews(UWM_HOURLY_TABLE_CHANGED, 0, 0);
+}
+
 void CQuorvelDoc::ApplyPauseThresholds() {
   NamePauseTypes(m_markTypes, thePauseOpt.nPause1, thePauseOpt.nPause2);
   CalcRateSummary();
+  CalcHourlyEvents();
   SendToViews(UWM_MARK_TYPES_CHANGED, 0, 0);
 }

@@ -35,6 +35,7 @@
 #include "workstation/core/analysis_hooks.h"
 #include "workstation/core/doc_settings.h"
 #include "workstation/core/document_frame.h"
+#include "workstation/core/hourly_table.h"
 #include "workstation/core/document_view.h"
 #include "workstation/core/lead_names.h"
 #include "workstation/core/mark_types.h"
@@ -93,6 +94,10 @@ struct RateSummary {
   // RateWindowGroup); 1111111 when no such window was found.
   std::array<std::int32_t, 3> nFastestRate{1111111, 1111111, 1111111};
   std::array<std::int32_t, 3> nSlowestRate{1111111, 1111111, 1111111};
+  // Per hour of the record (hours counted from nFirstHourEnd back one
+  // hour): mean rate and the slowest and fastest window rate, beats a
+  // minute (0 = none). Filled by the analysis side of the summary.
+  std::array<std::int32_t, kHourRowsMax> nHourRate{}, nHourMinRate{}, nHourMaxRate{};
 };
 enum RateWindowGroup { kRateAll = 0, kRateDay = 1, kRateNight = 2 };
 
@@ -190,8 +195,13 @@ class CQuorvelDoc {
   void CalcRateSummary();
   // The statistics table per mark type m_markStat; holds the results lock.
   void CalcMarkStatistics();
-  // Renames the pause types after a change of the pause thresholds and
-  // recomputes the rate summary.
+  // Fills the hourly event table m_hourTable and m_nHourRows from the
+  // beats, the marks and the rate summary, then tells the views
+  // (UWM_HOURLY_TABLE_CHANGED).
+  void CalcHourlyEvents();
+  // Renames the pause types after a change of the pause thresholds (the
+  // tables view takes its pause titles from their names), recomputes the
+  // rate summary and the hourly table.
   void ApplyPauseThresholds();
 
   // --- Artefacts and deletion (doc_artefacts.cpp). Ranges are (start,
@@ -359,6 +369,8 @@ class CQuorvelDoc {
   int m_bADDone = 0;
   int m_bADListBuilt = 0;
   RateSummary m_rateSummary;
+  HourTable m_hourTable{};  // hourly event table (CalcHourlyEvents)
+  int m_nHourRows = 0;      // hour rows of m_hourTable in use, 0..48
   std::shared_ptr<BpStatistics> m_adStat;  // filled by the blood-pressure statistics
   std::shared_ptr<HrvResults> m_hrv;       // the 5-minute HRV pass (created by the analysis)
   int m_nPatientAge = 0;  // completed years at the record start

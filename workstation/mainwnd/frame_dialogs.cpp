@@ -365,6 +365,7 @@ void FrameDialogs::Install() {
     PaletteTable table = holder ? holder->Palettes() : DefaultPaletteTable();
     CDlgColorSet dlg(table, [this](const PaletteTable& t) {
       if (auto* h = dynamic_cast<IPaletteHolder*>(m_frame.m_shared.zebraH)) h->SetPalettes(t);
+      if (auto* graphs = dynamic_cast<CViewFRM_HRV_Gr*>(m_frame.ObjectWnd(kPaneHRVGraphs))) graphs->TakeZebraScales();
     }, &m_frame);
     dlg.exec();
   });

@@ -109,6 +109,7 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   RegisterCommands();
   m_pDialogs = std::make_unique<FrameDialogs>(*this);
   m_pDialogs->Install();
+  RegisterGraphCommands();
   CreateMenus();
   CreateBars();
   OnCreateClient();
@@ -307,7 +308,7 @@ void CMainFrame::CreateMenus() {
   add(analysis, {0, 32816, 33999, ID_GO_TO_TIME, ID_TIME_SEQ_ANALYSIS, 0, 33967, 33968, 0, ID_DELETE_FILE_START,
                  ID_DELETE_FILE_END});
   QMenu* exports = analysis->addMenu(Tr("Экспорт"));
-  add(exports, {ID_EXPORT_RR, ID_EXPORT_ECG, ID_EXPORT_BP, ID_EXPORT_HRV5MIN});
+  add(exports, {ID_EXPORT_RR, ID_EXPORT_ECG, ID_EXPORT_BP, ID_EXPORT_HRV5MIN, ID_EXPORT_EXCEL});
 
   QMenu* report = menuBar()->addMenu(Tr("&Отчет"));
   add(report, {32793, 33925, 32794, 32796, 32795, 0, 33960, 33971, 33974, 33985, 33996, 0, 33997});

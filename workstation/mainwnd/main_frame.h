@@ -43,6 +43,7 @@
 #include "workstation/views/report_insert.h"
 
 class CDlgPatientFrm;
+class CViewGraphH;
 class CQuorvelDoc;
 class CQuorvelView;
 class CSplitterRatio;
@@ -211,6 +212,13 @@ class CMainFrame : public QMainWindow,
   void CreateBars();
   void CreateMenus();
   void RegisterCommands();
+  // main_frame_graphs.cpp
+  void RegisterGraphCommands();
+  // The HRV graph that has the focus, or nullptr.
+  CViewGraphH* ActiveHrvGraph() const;
+  // Gives the HRV graphs their interval dialog and the zebra's scales and
+  // computes them again (tab 6 shown).
+  void PrepareHrvGraphs();
   void OnCreateClient();
   platform::gui::TabTree::PaneFactory PaneFactory(const std::string& className);
   QWidget* CreateHiddenView(const std::string& className);

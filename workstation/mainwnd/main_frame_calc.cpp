@@ -150,6 +150,7 @@ void CMainFrame::OnRaschetMessage(std::int64_t wParam, std::uint64_t generation)
   m_pThreadRaschet->Join();  // it has reached the end and only leaves now
   MergeRaschetResults();
   RebuildClassifierZebra();
+  m_pDoc->CalcHourlyEvents();
   update();
   for (int tab = kTabQrsTypes; tab <= kTabHRV; ++tab) EnableTab(tab, true);
   EnableTab(kTabBP, HasBloodPressureData(*m_pDoc));

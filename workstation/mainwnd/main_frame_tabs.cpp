@@ -12,7 +12,9 @@
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/bp_view_interface.h"
 #include "workstation/views/view_messages.h"
+#include "workstation/views/view_graph_pq.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_table.h"
 
 namespace gui = platform::gui;
 
@@ -108,6 +110,11 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
       MoveStripPane(tab);
       TakeSharedPQ(kPaneHRVZebra);
       if (m_shared.pqBase) m_shared.pqBase->show();
+      PrepareHrvGraphs();
+      break;
+    case kTabTables:
+      if (auto* table = dynamic_cast<CViewTable*>(ObjectWnd(kPaneTable))) table->UpdateScrollSizes();
+      MoveStripPane(tab);
       break;
     case kTabBP:
       if (auto* bp = dynamic_cast<IBpAnalysisView*>(ObjectWnd(kPaneBPGraphLeft))) {
@@ -135,6 +142,9 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
     if (tab >= kTabClassifier && tab <= kTabBP) {
       if (tab == kTabPQ) RaschetPQ(*m_pDoc);
       if (tab == kTabQT) RaschetQT(*m_pDoc);
+      if (tab == kTabPQ || tab == kTabQT)
+        if (auto* graph = dynamic_cast<CViewGraphPQ*>(ObjectWnd(tab == kTabPQ ? kPanePQGraph : kPaneQTGraph)))
+          graph->RefreshStatText();
       strip->SetSavedScale(&m_scale[static_cast<std::size_t>(tab - kTabClassifier)]);
       strip->ApplySavedScale();
     }
@@ -170,9 +180,12 @@ std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, co
       if (m_nCurTab == kTabPQ) {
         // The refresh cleared the P-Q pass: it runs again for the tab shown.
         RaschetPQ(*m_pDoc);
+        if (auto* graph = dynamic_cast<CViewGraphPQ*>(ObjectWnd(kPanePQGraph))) graph->RefreshStatText();
         for (int id : {kPanePQZebra, kPanePQGraph})
           if (QWidget* w = ObjectWnd(id)) w->update();
       }
+      if (m_nCurTab == kTabHRV)
+        if (auto* graphs = dynamic_cast<CViewFRM_HRV_Gr*>(ObjectWnd(kPaneHRVGraphs))) graphs->RecalcGraphs();
       break;
     case kNotifyShabStart:
       if (m.generation != m_nShanlonGeneration || m.generation == 0) break;

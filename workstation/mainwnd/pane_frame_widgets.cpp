@@ -9,7 +9,10 @@
 #include "workstation/mainwnd/frame_commands.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
+#include "workstation/views/view_graph_hrv.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_pq_base.h"
+#include "workstation/views/view_zebra_hrv.h"
 #include "workstation/views/view_qrs_info.h"
 
 namespace {
@@ -237,6 +240,7 @@ void CViewFRM_Zebra::Layout(int w, int h) {
 CViewFRM_ZebPQ::CViewFRM_ZebPQ(int mode, PaneContext context, QWidget* parent)
     : CViewFRM_Base(mode == 1 ? "CViewFRM_ZebPQ" : "CViewFRM_ZebQT", std::move(context), parent), m_nMode(mode) {
   m_pOwnPQ = CreateOwn("CViewPQ_Base");  // control id 144
+  if (auto* pq = dynamic_cast<CViewPQ_Base*>(m_pOwnPQ)) pq->SetMode(mode);
   m_pView = CreateOwn(mode == 1 ? "CViewZebraPQ" : "CViewZebraQT");
 }
 
@@ -296,6 +300,37 @@ CViewFRM_HRV_Gr::CViewFRM_HRV_Gr(PaneContext context, QWidget* parent)
     : CViewFRM_Base("CViewFRM_HRV_Gr", std::move(context), parent) {
   m_pView = CreateOwn("CViewGraphH");  // graph kind 4
   m_pInfo = CreateOwn("CViewGraphH");  // graph kind 1
+  if (auto* g = dynamic_cast<CViewGraphH*>(m_pInfo)) g->SetPeriod(1, false);
+}
+
+std::int64_t CViewFRM_HRV_Gr::OnPaneMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) {
+  if (code != UWM_HRV_DATA) return CViewFRM_Base::OnPaneMessage(code, wParam, lParam);
+  for (QWidget* v : {m_pView, m_pInfo}) {
+    auto* g = dynamic_cast<CViewGraphH*>(v);
+    if (!g) continue;
+    if (lParam == 1) g->SetPeriodogramScale(reinterpret_cast<const ColorPalette*>(wParam));
+    if (lParam == 3) g->SetScatterFull(static_cast<int>(wParam));
+    if (lParam == 4 && wParam != 0) g->SetScatterScale(*reinterpret_cast<const ColorPalette*>(wParam));
+  }
+  return 0;
+}
+
+void CViewFRM_HRV_Gr::TakeZebraScales() {
+  auto* zebra = dynamic_cast<CViewZebraH*>(m_ctx.shared ? m_ctx.shared->zebraH : nullptr);
+  if (!zebra) return;
+  const PaletteTable table = zebra->Palettes();
+  const bool periodogram = zebra->Model().PeriodogramOpen();
+  for (QWidget* v : {m_pView, m_pInfo})
+    if (auto* g = dynamic_cast<CViewGraphH*>(v)) {
+      g->SetPeriodogramScale(periodogram ? &table[5] : nullptr);
+      g->SetScatterFull(table[1].nFullScale);
+      g->SetScatterScale(table[1]);
+    }
+}
+
+void CViewFRM_HRV_Gr::RecalcGraphs() {
+  for (QWidget* v : {m_pView, m_pInfo})
+    if (auto* g = dynamic_cast<CViewGraphH*>(v)) g->Recalc();
 }
 
 void CViewFRM_HRV_Gr::Layout(int w, int h) {

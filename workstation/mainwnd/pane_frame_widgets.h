@@ -193,6 +193,13 @@ class CViewFRM_HRV_Gr : public CViewFRM_Base {
   CViewFRM_HRV_Gr(PaneContext context, QWidget* parent);
   const HrvGraphsLayout& LastLayout() const { return m_layout; }
   QWidget* SecondGraph() const { return m_pInfo; }
+  // UWM_HRV_DATA: part 1 the periodogram scale (a ColorPalette or 0), 3 the
+  // scatterogram's full scale, 4 its scale; the graphs copy them.
+  std::int64_t OnPaneMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) override;
+  // Gives both graphs the HRV zebra's current scales.
+  void TakeZebraScales();
+  // CViewGraphH::Recalc on both graphs.
+  void RecalcGraphs();
 
  protected:
   void Layout(int w, int h) override;

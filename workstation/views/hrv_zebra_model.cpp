@@ -177,6 +177,23 @@ bool CHrvZebraModel::ToggleAt(int row, int x) {
   return changed;
 }
 
+void CHrvZebraModel::ToggleGroup(int groupRow) {
+  if (groupRow < 0 || groupRow >= kRows || !m_rows[groupRow].group) return;
+  HrvZebraRow& g = m_rows[groupRow];
+  g.groupOpen = !g.groupOpen;
+  bool first = true;
+  for (int c = 0; c < kRows; ++c) {
+    if (c == groupRow || m_rows[c].parent != groupRow) continue;
+    m_rows[c].shown = g.groupOpen;
+    if (g.groupOpen) {
+      m_rows[c].state = first ? 1 : 3;
+      first = false;
+    }
+  }
+  m_rows[kModeCountRow].shown = 0;
+  UpdateLayout();
+}
+
 std::string CHrvZebraModel::ValueText(int row, SampleIndex pos) const {
   if (!m_pDoc || row < 0 || row >= kRows) return kBlank;
   int index = static_cast<int>(pos / kSegment);
@@ -199,9 +216,14 @@ std::string CHrvZebraModel::ValueText(int row, SampleIndex pos) const {
   return text;
 }
 
-SampleIndex CHrvZebraModel::StepPosition(SampleIndex pos, int direction) const {
-  if (!m_pDoc || m_pDoc->m_nSamples <= 0) return pos;
-  SampleIndex p = std::clamp<SampleIndex>(pos + direction * kSegment, 0, m_pDoc->m_nSamples - 1);
+SampleIndex HrvSegmentStep(SampleIndex pos, int direction, SampleIndex samples) {
+  constexpr SampleIndex kSegment = CHrvZebraModel::kSegment;
+  if (samples <= 0) return pos;
+  SampleIndex p = std::clamp<SampleIndex>(pos + direction * kSegment, 0, samples - 1);
   p = p / kSegment * kSegment + kSegment / 2;
-  return std::min<SampleIndex>(p, m_pDoc->m_nSamples - 1);
+  return std::min<SampleIndex>(p, samples - 1);
+}
+
+SampleIndex CHrvZebraModel::StepPosition(SampleIndex pos, int direction) const {
+  return m_pDoc ? HrvSegmentStep(pos, direction, m_pDoc->m_nSamples) : pos;
 }

@@ -15,6 +15,11 @@
 
 class CQuorvelDoc;
 
+// The position one five-minute segment back (direction -1) or forward,
+// snapped to the middle of its segment and kept inside a record of
+// `samples` frames.
+SampleIndex HrvSegmentStep(SampleIndex pos, int direction, SampleIndex samples);
+
 struct HrvZebraRow {
   std::string name;
   int parent = 0;
@@ -65,6 +70,10 @@ class CHrvZebraModel {
   // A click at x on `row`: right of 83 a group, at 83 or left a graph.
   // Returns whether anything changed; row 13 is hidden again after it.
   bool ToggleAt(int row, int x);
+  // Shows or hides the rows of index group `groupRow` (1 time, 5
+  // frequency, 11 statistical parameters); rows shown again start with the
+  // first one closed and the others open. Lays the rows out again.
+  void ToggleGroup(int groupRow);
   bool PeriodogramOpen() const { return m_rows[kPeriodogramRow].state == 3; }
 
   // The text in the value column of `row` at record position `pos`.

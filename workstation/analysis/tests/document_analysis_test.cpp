@@ -119,6 +119,17 @@ TEST(DocumentAnalysis, FiveMinuteTableText) {
       "2 \t 45 \t 25 \t 4 \t 1600 \t 800 \t 520 \t 280 \t 1.86 \t 850 \t 290 \r\n");
   EXPECT_EQ(ExportHrv5MinText(*results), want);
   EXPECT_EQ(static_cast<unsigned char>(want[3]), 0xCC);  // "М" in Windows-1251
+
+  // Values that could not be computed are written as "---".
+  for (int k = 0; k < 12; ++k) results->series[k].values[1] = INT_MAX;
+  results->series[HrvSeriesId::Beats].values[1] = 12;
+  results->series[HrvSeriesId::TP].values[0] = -1;
+  const std::string text = ExportHrv5MinText(*results);
+  EXPECT_EQ(text.find("2147483647"), std::string::npos);
+  EXPECT_EQ(text.find("21474836"), std::string::npos);
+  EXPECT_NE(text.find("2 \t --- \t --- \t --- \t --- \t --- \t --- \t --- \t --- \t --- \t --- \r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("1 \t 41 \t 22 \t 3 \t --- \t 700"), std::string::npos);
 }
 
 TEST(DocumentAnalysis, FiveMinuteExportOfAShortRecord) {

@@ -15,11 +15,11 @@
 
 #include "platform/gui/message_box.h"
 #include "view_test_support.h"
-#include "workstation/views/dlg_add_tables.h"
 #include "workstation/views/dlg_fragment_format.h"
 #include "workstation/views/report_insert.h"
 #include "workstation/views/strip_host.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_table.h"
 
 using namespace viewtest;
 
@@ -146,24 +146,14 @@ TEST(FragmentDialog, StripSendsTheFragmentOnlyWithALead) {
   doc.m_listPhrases.clear();
 }
 
-TEST(AddTablesDialog, StartsUncheckedAndKeepsTheChoiceOnlyOnOk) {
+TEST(AddTablesDialog, ShowsTheChoiceAndReadsTheChecks) {
   App();
-  CDlgAddTables dlg;
-  EXPECT_EQ(dlg.m_bTable, (std::array<int, 4>{0, 0, 0, 0}));
-  AnswerModal<CDlgAddTables>([](CDlgAddTables& d) {
-    d.tables[1]->setChecked(true);
-    d.tables[3]->setChecked(true);
-    d.accept();
-  });
-  EXPECT_EQ(dlg.exec(), QDialog::Accepted);
-  EXPECT_EQ(dlg.m_bTable, (std::array<int, 4>{0, 1, 0, 1}));
-  AnswerModal<CDlgAddTables>([](CDlgAddTables& d) {
-    EXPECT_TRUE(d.tables[1]->isChecked());  // shown as kept
-    d.tables[0]->setChecked(true);
-    d.reject();
-  });
-  EXPECT_EQ(dlg.exec(), QDialog::Rejected);
-  EXPECT_EQ(dlg.m_bTable, (std::array<int, 4>{0, 1, 0, 1}));
+  CDlgAddTables dlg({0, 1, 0, 1});
+  EXPECT_FALSE(dlg.Box(0)->isChecked());
+  EXPECT_TRUE(dlg.Box(1)->isChecked());
+  dlg.Box(0)->setChecked(true);
+  dlg.Box(3)->setChecked(false);
+  EXPECT_EQ(dlg.Chosen(), (std::array<int, 4>{1, 1, 0, 0}));
 }
 
 }  // namespace
