@@ -40,8 +40,11 @@
 #include "workstation/recorder/live_ecg.h"
 #include "workstation/mainwnd/read_study_wizard.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/views/dlg_split_template.h"
+#include "workstation/views/template_commands.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_list.h"
+#include "workstation/views/view_zebra.h"
 
 namespace fs = std::filesystem;
 namespace gui = platform::gui;
@@ -246,10 +249,27 @@ void FrameDialogs::Install() {
       if (auto* strip = dynamic_cast<CViewLenta*>(f.m_shared.lenta)) strip->OnCommand(32793);
   });
   f.OnUpdateId(32793, needRecord);
-  f.OnCommandId(33925, [this, &doc] {
-    if (doc.HasRecord()) ForwardToView(m_frame.m_shared.zebra2, 33925);
+  f.OnCommandId(33925, [&f, &doc] {
+    if (doc.HasRecord())
+      if (auto* zebra = dynamic_cast<CViewZebra2*>(f.m_shared.zebra2)) zebra->OnCommand(ID_ZEBRA_TO_REPORT);
   });
   f.OnUpdateId(33925, needRecord);
+
+  // The template tab: class, delete and split commands over what the
+  // template views have selected; the strip's "find the template" shows
+  // the tab before it selects there.
+  for (int id : {ID_SHAB_UNCLASSIFIED, ID_SHAB_NORMAL, ID_SHAB_BLOCKED, ID_SHAB_SUPRA, ID_SHAB_VENTRICULAR,
+                 ID_SHAB_FUSION, ID_SHAB_ARTEFACT, ID_SHAB_DELETE, ID_SHAB_SPLIT}) {
+    f.OnCommandId(id, [&f, &doc, id] {
+      // Not while a calculation or the QRS-type recalculation fills the templates.
+      if (!f.CalculationRunning() && !f.m_workers->RecalcShanlonRunning()) RunTemplateCommand(doc, id, &f);
+    });
+    f.OnUpdateId(id, needRecord);
+  }
+  f.OnCommandId(ID_FIND_QRS_TEMPLATE, [&f] {
+    if (f.m_bStripFull) f.m_router.Execute(ID_STRIP_FULL);
+    f.ActivateTab(kTabQrsTypes);
+  });
   // The sheet at the height the add-sheet dialog gives (the frame keeps
   // the last choice; the sheet view holds it through SetSheetChoice).
   f.OnCommandId(32795, [&f, &doc] {
@@ -364,8 +384,11 @@ void FrameDialogs::Install() {
     auto* holder = dynamic_cast<IPaletteHolder*>(m_frame.m_shared.zebraH);
     PaletteTable table = holder ? holder->Palettes() : DefaultPaletteTable();
     CDlgColorSet dlg(table, [this](const PaletteTable& t) {
-      if (auto* h = dynamic_cast<IPaletteHolder*>(m_frame.m_shared.zebraH)) h->SetPalettes(t);
-      if (auto* graphs = dynamic_cast<CViewFRM_HRV_Gr*>(m_frame.ObjectWnd(kPaneHRVGraphs))) graphs->TakeZebraScales();
+      platform::WindowMessage m;
+      m.code = UWM_PALETTE;
+      m.lParam = 1;
+      m.payload = t;
+      m_frame.Send(std::move(m));
     }, &m_frame);
     dlg.exec();
   });

@@ -9,9 +9,7 @@
 #include "workstation/views/view_messages.h"
 
 inline constexpr std::uint32_t UWM_TAB_CHANGE = platform::WM_USER + 16;
-inline constexpr std::uint32_t UWM_SHAB_SELECT = platform::WM_USER + 22;
 inline constexpr std::uint32_t UWM_PALETTE = platform::WM_USER + 24;      // to the frame
-inline constexpr std::uint32_t UWM_CHILD_NOTIFY = platform::WM_USER + 24; // to a pane
 inline constexpr std::uint32_t UWM_HRV_DATA = platform::WM_USER + 25;
 
 // Timers of the frame.

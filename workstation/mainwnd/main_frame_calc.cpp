@@ -15,6 +15,7 @@
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/views/colour_scale.h"
 #include "workstation/analysis/hrv_results.h"
 #include "workstation/mainwnd/hosted_views.h"
 
@@ -63,6 +64,13 @@ std::int64_t CMainFrame::OnMessage(const platform::WindowMessage& m) {
       return OnWorkerNotify(m.wParam, m.lParam, m);
     case UWM_TAB_CHANGE:
       return OnTabChanged(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
+    case UWM_PALETTE:
+      // A new colour table (an owned copy in the payload) for the HRV
+      // zebra, which rebuilds and hands its parts to the graphs' pane.
+      if (const auto* table = std::any_cast<PaletteTable>(&m.payload))
+        if (auto* holder = dynamic_cast<IPaletteHolder*>(m_shared.zebraH)) holder->SetPalettes(*table);
+      if (auto* graphs = dynamic_cast<CViewFRM_HRV_Gr*>(ObjectWnd(kPaneHRVGraphs))) graphs->TakeZebraScales();
+      return 0;
     default:
       return 0;
   }
@@ -150,6 +158,8 @@ void CMainFrame::OnRaschetMessage(std::int64_t wParam, std::uint64_t generation)
   m_pThreadRaschet->Join();  // it has reached the end and only leaves now
   MergeRaschetResults();
   RebuildClassifierZebra();
+  // The templates are complete: the template views start from the first.
+  SendToView(m_shared.shabList, UWM_SHAB_SELECT, 0, 10);
   m_pDoc->CalcHourlyEvents();
   update();
   for (int tab = kTabQrsTypes; tab <= kTabHRV; ++tab) EnableTab(tab, true);

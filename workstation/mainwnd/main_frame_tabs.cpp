@@ -101,6 +101,9 @@ int CMainFrame::OnTabChanged(int tab, int mode) {
     case kTabQrsTypes:
       MoveStripPane(tab);
       if (CSplitterRatio* s = SplitterOf(kPageQrsTypes)) s->ApplyStripRowFit();
+      // The list lays out the templates shown now (an edit elsewhere may
+      // have changed them).
+      SendToView(m_shared.shabList, UWM_SHAB_SELECT, m_pDoc->m_nShabSel, 777);
       break;
     case kTabPQ:
       MoveStripPane(tab);
@@ -225,9 +228,11 @@ std::int64_t CMainFrame::OnWorkerNotify(std::int64_t code, std::int64_t data, co
            m.generation != m_nFonGeneration))
         break;
       if (m.generation == m_nShanlonGeneration) {
-        // The recalculation was stopped before its end.
+        // The recalculation was stopped before its end: the list leaves its
+        // progress display.
         m_workers->StopRecalcShanlon();
         m_nShanlonGeneration = 0;
+        SendToView(m_shared.shabList, UWM_SHAB_SELECT, 0, 10);
         if (m_bRefreshPaused || m_nPendingRefresh != 0) {
           m_bRefreshPaused = false;
           m_nPendingRefresh = 0;

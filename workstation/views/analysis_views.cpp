@@ -7,6 +7,7 @@
 #include "workstation/views/view_qrs_info.h"
 #include "workstation/views/view_registry.h"
 #include "workstation/views/view_rr_i.h"
+#include "workstation/views/view_shab.h"
 #include "workstation/views/view_table.h"
 #include "workstation/views/view_time.h"
 #include "workstation/views/view_zebra.h"
@@ -86,6 +87,16 @@ void RegisterAnalysisViews(ViewRegistry& registry) {
   });
   registry.Register("CViewZebraH", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
     auto* view = new CViewZebraH(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewShabList", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewShabList(&doc, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  registry.Register("CViewShabShow", [](CQuorvelDoc& doc, QWidget* parent) -> QWidget* {
+    auto* view = new CViewShabShow(&doc, parent);
     view->OnInitialUpdate();
     return view;
   });

@@ -88,6 +88,13 @@ void CViewBase00::SetScrollSizes(int totalHeight) {
   LayoutScrollBar();
 }
 
+void CViewBase00::SetScrollSteps(int line, int page) {
+  m_nLineStep = std::max(1, line);
+  m_nPageStep = std::max(0, page);
+  m_scrollBar->setSingleStep(m_nLineStep);
+  m_scrollBar->setPageStep(m_nPageStep > 0 ? m_nPageStep : std::max(1, height()));
+}
+
 int CViewBase00::ClientWidth() const {
   return m_scrollBar->isVisible() ? width() - m_scrollBar->width() : width();
 }
@@ -108,7 +115,7 @@ void CViewBase00::LayoutScrollBar() {
   const int barW = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   m_scrollBar->setGeometry(width() - barW, 0, barW, height());
   m_scrollBar->setRange(0, std::max(0, m_nTotalH - height()));
-  m_scrollBar->setPageStep(std::max(1, height()));
+  m_scrollBar->setPageStep(m_nPageStep > 0 ? m_nPageStep : std::max(1, height()));
   m_scrollBar->setSingleStep(m_nLineStep);
   const bool wasVisible = m_scrollBar->isVisible();
   m_scrollBar->setVisible(needed);

@@ -59,6 +59,10 @@ class CViewBase00 : public QWidget, public ViewBaseMetrics {
   void ScrollTo(int y);
   // Vertical line step of the scroll bar.
   int LineStep() const { return m_nLineStep; }
+  // Line and page steps of the scroll bar in scroll units (call after
+  // SetScrollSizes, which sets the line to a hundredth of the height; a
+  // page of 0 is the client height).
+  void SetScrollSteps(int line, int page);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -69,6 +73,7 @@ class CViewBase00 : public QWidget, public ViewBaseMetrics {
   int m_nScrollY = 0;
   int m_nTotalH = 10;
   int m_nLineStep = 10;
+  int m_nPageStep = 0;
 
  private:
   void LayoutScrollBar();

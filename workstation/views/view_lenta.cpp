@@ -17,6 +17,7 @@
 #include "workstation/core/doc_messages.h"
 #include "workstation/views/strip_renderer.h"
 #include "workstation/views/view_messages.h"
+#include "workstation/views/view_shab.h"
 
 using namespace platform::gui;
 
@@ -207,6 +208,8 @@ void CViewLenta::OnCommand(int commandId) {
     }
   } else if (commandId == ID_ADD_FRAGMENT) {
     OnAddFragmentToReport();
+  } else if (commandId == ID_FIND_QRS_TEMPLATE && m_pDoc && m_pDoc->HasRecord()) {
+    SelectTemplateOfSample(*m_pDoc, m_strip.m_nMenuPos, [this] { m_host->SendFrameCommand(ID_FIND_QRS_TEMPLATE); });
   } else if (commandId == ID_MARK_ARTEFACT && m_pDoc) {
     if (const std::optional<MarkRecord> pending = m_pDoc->ArtefactMarkFor(m_strip.m_sel)) {
       // A range to set at once, as from the menu opened on a dragged range.

@@ -15,6 +15,7 @@
 #include "workstation/analysis/trend_hrv.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/core/quorvel_doc.h"
+#include "workstation/views/view_lenta.h"
 #include "workstation/views/view_messages.h"
 
 using namespace platform::gui;
@@ -22,7 +23,6 @@ using platform::MulDiv;
 
 namespace {
 
-constexpr int kLabelW = CZebraModel::kLabelW;
 constexpr COLORREF kCursorPen = RGB(255, 0, 0);
 constexpr COLORREF kGraphPen = RGB(0, 0, 160);
 constexpr COLORREF kNormPen = RGB(255, 196, 196);
@@ -53,43 +53,29 @@ void BrokenPolyline(DrawContext& dc, const std::vector<Point>& points, int botto
 
 }  // namespace
 
-CViewZebra2::CViewZebra2(CQuorvelDoc* doc, QWidget* parent) : CViewBase00(doc, parent), m_model(doc) {
-  setFocusPolicy(Qt::StrongFocus);
+CViewZebra2::CViewZebra2(CQuorvelDoc* doc, QWidget* parent) : CViewZebraBase(doc, parent), m_model(doc) {
   m_nDrawW = 100;
 }
 
-CViewZebra2::~CViewZebra2() {
-  if (m_bRegistered && m_pDoc) m_pDoc->RemoveView(this);
-}
+CViewZebra2::~CViewZebra2() = default;
 
 void CViewZebra2::OnInitialUpdate() {
-  CViewBase00::OnInitialUpdate();
-  m_nLabelW = kLabelW;
+  CViewZebraBase::OnInitialUpdate();
+  AttachToDocument();
   m_nWheelStep = 24000;
-  const Size text = MeasureText(LabelFont(), " = 24:09:2_4 ");
-  m_nValueW = m_nValueW0 = text.cx - 1;
-  m_nValueH = text.cy;
-  if (m_pDoc && !m_bRegistered) {
-    m_pDoc->AddView(this);
-    m_bRegistered = true;
-  }
+  m_nValueH = MeasureText(LabelFont(), " = 24:09:2_4 ").cy;
   if (m_pDoc && m_pDoc->HasRecord()) m_pDoc->CalcRateSummary();
   Relayout();
   OnSize(ClientWidth(), height());
 }
 
 void CViewZebra2::OnSize(int cx, int cy) {
-  CViewBase00::OnSize(cx, cy);
+  CViewZebraBase::OnSize(cx, cy);
   m_nValueW = m_nValueW0;
   m_nDrawW = cx - kLabelW - m_nValueW;
   m_nLabelH = m_model.PinnedHeight();
   if (m_nDrawW != m_nLastDrawW) Rebuild();
   update();
-}
-
-int CViewZebra2::XOfPosition(SampleIndex pos) const {
-  if (!m_pDoc || m_pDoc->m_nSamples <= 0 || m_nDrawW <= 0) return kLabelW;
-  return kLabelW + static_cast<int>(std::int64_t(pos) * m_nDrawW / m_pDoc->m_nSamples);
 }
 
 void CViewZebra2::Rebuild() {
@@ -99,15 +85,6 @@ void CViewZebra2::Rebuild() {
   m_nLastDrawW = m_nDrawW;
   RefreshImages();
   update();
-}
-
-void CopyScaleImage(const std::vector<ScaleColour>& pixels, int w, int h, QImage& image) {
-  if (image.size() != QSize(w, h) || image.format() != QImage::Format_RGB32) image = QImage(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const ScaleColour* src = pixels.data() + std::size_t(y) * w;
-    for (int x = 0; x < w; ++x) line[x] = qRgb(src[x] & 0xFF, (src[x] >> 8) & 0xFF, (src[x] >> 16) & 0xFF);
-  }
 }
 
 void CViewZebra2::RefreshImages() {
@@ -166,7 +143,8 @@ int CViewZebra2::DrawRow(DrawContext& dc, int t, int y) {
   dc.SelectFont(ArialPx(14));
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(current ? highlightText : sys.btnText);
-  dc.TextOut(indent + 6, 1, type.strShort);
+  // The name ends before the row's switches.
+  DrawRowLabel(dc, type.strShort, indent + 6, (type.nRowState & 1) ? 75 : type.bGroup ? 85 : 97);
   if (type.bGroup) dc.TextOut(86, 1, type.bGroupOpen ? "-" : "+");
   if (type.nRowState & 1) dc.TextOut(76, 1, open ? "-" : "+");
   const std::string value = ValueText(t);
@@ -206,6 +184,24 @@ void CViewZebra2::DrawGraph(DrawContext& dc, int t, int) {
     }
     BrokenPolyline(dc, points, bottom);
   };
+  // Texts centred in the value column, and the ticks of the extremes.
+  const int valueX = m_nWidth - m_nValueW + 1;
+  auto valueText = [&](int y, const char* text) {
+    dc.TextOut(valueX + std::max(0, (m_nValueW - dc.GetTextExtent(text).cx) / 2), y, text);
+  };
+  auto tick = [&](int x, const char* label) {
+    if (x < kLabelW || x > kLabelW + w) return;
+    dc.MoveTo(x, 0);
+    dc.LineTo(x, 6);
+    const int tx = x > kLabelW + w - 13 ? x - 2 - dc.GetTextExtent(label).cx : x + 2;
+    dc.TextOut(tx, 0, label);
+  };
+  auto xOfBin = [&](int bin, int bins) {
+    return kLabelW + static_cast<int>(std::int64_t(w) * bin / std::max(1, bins));
+  };
+  // Below the row's own value when it has one.
+  const int line1 = ValueText(t).empty() ? 8 : 20, line2 = line1 + 13;
+  char text[48];
   switch (t) {
     case MarkType::HeartRate: {
       const int lo = m_pDoc->theRROpt.brady.nOn, hi = m_pDoc->theRROpt.tachy.nOn;
@@ -215,9 +211,21 @@ void CViewZebra2::DrawGraph(DrawContext& dc, int t, int) {
         dc.MoveTo(kLabelW, y);
         dc.LineTo(kLabelW + w, y);
       }
-      char text[48];
       std::snprintf(text, sizeof text, "N(%d, %d)", lo, hi);
       dc.TextOut(5, 30, text);
+      // The fastest and slowest windows of the rate summary.
+      const RateSummary& rs = m_pDoc->m_rateSummary;
+      constexpr std::int32_t kNone = 1111111;
+      if (rs.nFastestRate[kRateAll] != kNone) {
+        std::snprintf(text, sizeof text, "Max %d", rs.nFastestRate[kRateAll]);
+        valueText(line1, text);
+        tick(XOfPosition(m_pDoc->m_rateExtremes[3].nPos), "M");
+      }
+      if (rs.nSlowestRate[kRateAll] != kNone) {
+        std::snprintf(text, sizeof text, "min %d", rs.nSlowestRate[kRateAll]);
+        valueText(line2, text);
+        tick(XOfPosition(m_pDoc->m_rateExtremes[2].nPos), "m");
+      }
       dc.SelectPen({PS_SOLID, 1, kGraphPen});
       for (const auto& curve : m_model.Curves()) {
         std::vector<Point> points;
@@ -236,6 +244,13 @@ void CViewZebra2::DrawGraph(DrawContext& dc, int t, int) {
       for (int i = 0; i < bins; ++i) max = std::max(max, counts[i]);
       const int scale = std::max(1, max > 100 ? max : max > 10 ? 2 * max : 4 * max);
       stepCurve(counts.data(), bins, bins, scale, 57);
+      if (max > 0) {
+        const int maxBin = t == MarkType::SvGroup ? trend->m_nMaxSupraBin : trend->m_nMaxVentrBin;
+        tick(xOfBin(std::clamp(maxBin, 0, bins), bins), "M");
+        valueText(line1, "Max");
+        std::snprintf(text, sizeof text, "%d/ч.", max * 60 / std::max(1, trend->m_props[2].nMinutes));
+        valueText(line2, text);
+      }
       break;
     }
     case MarkType::StLead1:
@@ -255,6 +270,24 @@ void CViewZebra2::DrawGraph(DrawContext& dc, int t, int) {
         points.push_back({kLabelW + static_cast<int>(std::int64_t(w) * i / std::max(1, steps)), y});
       }
       BrokenPolyline(dc, points, bottom);
+      // The norm bounds of the lead, its lowest level and the extremes.
+      const int depression = m_pDoc->theSTOpt.nDepression[lead], elevation = m_pDoc->theSTOpt.nElevation[lead];
+      dc.SelectPen({PS_DOT, 1, kNormPen});
+      for (int level : {-depression, elevation}) {
+        const int y = bottom - std::clamp(30 + MulDiv(level, 60, scale), 0, bottom);
+        dc.MoveTo(kLabelW, y);
+        dc.LineTo(kLabelW + w, y);
+      }
+      dc.SelectPen({PS_SOLID, 1, kGraphPen});
+      std::snprintf(text, sizeof text, "N( %d, %d)", -depression, elevation);
+      dc.TextOut(5, 30, text);
+      if (steps > 0) {
+        std::snprintf(text, sizeof text, "%dмкВ", mn);
+        valueText(line1, text);
+        valueText(line2, "min");
+        tick(xOfBin(std::clamp(trend->m_nSTMaxBin[lead], 0, steps), steps), "M");
+        tick(xOfBin(std::clamp(trend->m_nSTMinBin[lead], 0, steps), steps), "m");
+      }
       break;
     }
     case MarkType::Activity: {
@@ -266,11 +299,10 @@ void CViewZebra2::DrawGraph(DrawContext& dc, int t, int) {
         points.push_back({kLabelW + static_cast<int>(std::int64_t(w) * i / n), y});
       }
       BrokenPolyline(dc, points, bottom);
-      char text[32];
       std::snprintf(text, sizeof text, "Ср. %d", act.nMean);
-      dc.TextOut(m_nWidth - m_nValueW + 4, 8, text);
+      valueText(line1, text);
       std::snprintf(text, sizeof text, "Max %d", act.nMaxMean);
-      dc.TextOut(m_nWidth - m_nValueW + 4, 22, text);
+      valueText(line2, text);
       break;
     }
     default: break;
@@ -308,20 +340,6 @@ void CViewZebra2::Draw(DrawContext& dc) {
   }
 }
 
-QImage CViewZebra2::RenderClient() {
-  QImage frame(std::max(1, m_nWidth), std::max(1, m_nHeight), QImage::Format_RGB32);
-  QPainter painter(&frame);
-  DrawContext dc(painter, ImageMetrics(frame));
-  Draw(dc);
-  return frame;
-}
-
-void CViewZebra2::paintEvent(QPaintEvent*) {
-  const QImage frame = RenderClient();
-  QPainter painter(this);
-  painter.drawImage(0, 0, frame);
-}
-
 std::int64_t CViewZebra2::OnDocumentMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) {
   if (!m_pDoc) return 0;
   switch (code) {
@@ -353,16 +371,6 @@ std::int64_t CViewZebra2::OnDocumentMessage(std::uint32_t code, std::int64_t wPa
   return 0;
 }
 
-void CViewZebra2::SetPositionFromX(int x) {
-  if (!m_pDoc || !m_pDoc->HasRecord() || m_nDrawW <= 0) return;
-  const SampleIndex p = MulDiv(static_cast<int>(m_pDoc->m_nSamples), std::max(x - kLabelW, 0), m_nDrawW);
-  const SampleIndex clamped = std::clamp<SampleIndex>(p, 0, m_pDoc->m_nSamples);
-  if (clamped != m_pDoc->m_nCurPos) {
-    m_pDoc->m_nCurPos = clamped;
-    m_pDoc->SyncViews();
-  }
-}
-
 void CViewZebra2::SelectType(int type) {
   if (!IsValidMarkType(type) || type == m_pDoc->m_nNavMarkType) return;
   m_pDoc->m_nNavMarkType = type;
@@ -389,16 +397,6 @@ void CViewZebra2::mousePressEvent(QMouseEvent* event) {
   ClickRow(pt.x(), pt.y());
 }
 
-void CViewZebra2::mouseMoveEvent(QMouseEvent* event) {
-  if (m_bCaptured) SetPositionFromX(event->position().toPoint().x());
-}
-
-void CViewZebra2::mouseReleaseEvent(QMouseEvent* event) {
-  if (!m_bCaptured || event->button() != Qt::LeftButton) return;
-  SetPositionFromX(event->position().toPoint().x());
-  m_bCaptured = false;
-}
-
 void CViewZebra2::EnsureVisible(int type) {
   if (!IsValidMarkType(type) || type == MarkType::HeartRate) return;
   const int top = m_pDoc->m_markTypes[type].nRowTop;
@@ -412,6 +410,16 @@ void CViewZebra2::keyPressEvent(QKeyEvent* event) {
   if (!m_pDoc || !m_pDoc->HasRecord()) return;
   const int current = m_pDoc->m_nNavMarkType;
   switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      // The arrows step the strip to the previous or next mark of the
+      // current type, as its bar buttons do.
+      for (IDocumentView* v : m_pDoc->Views())
+        if (auto* strip = dynamic_cast<CViewLenta*>(v)) {
+          strip->OnCommand(event->key() == Qt::Key_Left ? StripCommand::PrevMark : StripCommand::NextMark);
+          break;
+        }
+      break;
     case Qt::Key_Up: SelectType(m_model.NeighbourRow(current, -1)); break;
     case Qt::Key_Down: SelectType(m_model.NeighbourRow(current, +1)); break;
     case Qt::Key_Plus:
@@ -424,13 +432,13 @@ void CViewZebra2::keyPressEvent(QKeyEvent* event) {
       }
       break;
     }
-    default: CViewBase00::keyPressEvent(event); return;
+    default: CViewZebraBase::keyPressEvent(event); return;
   }
   EnsureVisible(m_pDoc->m_nNavMarkType);
 }
 
 void CViewZebra2::focusInEvent(QFocusEvent* event) {
-  CViewBase00::focusInEvent(event);
+  CViewZebraBase::focusInEvent(event);
   if (!m_model.Built()) Rebuild();
 }
 
@@ -443,11 +451,13 @@ std::string CViewZebra2::ArtefactItemText() const {
 
 bool CViewZebra2::OnCommand(int commandId) {
   if (!m_pDoc || !m_pDoc->HasRecord()) return commandId == ID_ZEBRA_EXPAND_ALL || commandId == ID_ZEBRA_COLLAPSE_ALL ||
-                                                commandId == ID_ZEBRA_PINNED_CLICK || commandId == ID_ZEBRA_TO_ARTEFACT;
+                                                commandId == ID_ZEBRA_PINNED_CLICK || commandId == ID_ZEBRA_TO_ARTEFACT ||
+                                                commandId == ID_ZEBRA_TO_REPORT;
   switch (commandId) {
     case ID_ZEBRA_EXPAND_ALL: m_model.ExpandAll(); Relayout(); return true;
     case ID_ZEBRA_COLLAPSE_ALL: m_model.CollapseAll(); Relayout(); return true;
     case ID_ZEBRA_PINNED_CLICK: m_bPinnedClick = !m_bPinnedClick; update(); return true;
+    case ID_ZEBRA_TO_REPORT: AddToReport(); return true;
     case ID_ZEBRA_TO_ARTEFACT: {
       const int t = m_pDoc->m_nNavMarkType;
       if (t == MarkType::Arrhythmia) {

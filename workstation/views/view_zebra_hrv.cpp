@@ -25,7 +25,6 @@ using platform::MulDiv;
 
 namespace {
 
-constexpr int kLabelW = CHrvZebraModel::kLabelW;
 // To the HRV graph pane: the scales its pictures use (the frame's
 // UWM_HRV_DATA).
 constexpr std::uint32_t kHrvDataMessage = platform::WM_USER + 25;
@@ -39,8 +38,7 @@ Font Arial14() {
 
 }  // namespace
 
-CViewZebraH::CViewZebraH(CQuorvelDoc* doc, QWidget* parent) : CViewBase00(doc, parent), m_model(doc) {
-  setFocusPolicy(Qt::StrongFocus);
+CViewZebraH::CViewZebraH(CQuorvelDoc* doc, QWidget* parent) : CViewZebraBase(doc, parent), m_model(doc) {
   m_model.m_palettes = LoadPaletteTable(doc ? doc->ProfileStore() : nullptr);
 }
 
@@ -48,20 +46,13 @@ CViewZebraH::~CViewZebraH() {
   // At program end there is no one left to tell of a failed write; the
   // table the profile holds stays as it was.
   if (m_pDoc) (void)SavePaletteTable(m_pDoc->ProfileStore(), m_model.m_palettes);
-  if (m_bRegistered && m_pDoc) m_pDoc->RemoveView(this);
 }
 
 void CViewZebraH::OnInitialUpdate() {
-  CViewBase00::OnInitialUpdate();
-  m_nLabelW = kLabelW;
+  CViewZebraBase::OnInitialUpdate();
+  AttachToDocument();
   m_nLabelH = 0;
   m_nWheelStep = 120000;
-  const Size text = MeasureText(LabelFont(), " = 24:09:2_4 ");
-  m_nValueW = m_nValueW0 = text.cx - 1;
-  if (m_pDoc && !m_bRegistered) {
-    m_pDoc->AddView(this);
-    m_bRegistered = true;
-  }
   if (m_pDoc && m_pDoc->HasRecord()) m_pDoc->CalcRateSummary();
   UpdateLayout();
   OnSize(ClientWidth(), height());
@@ -86,12 +77,12 @@ void CViewZebraH::EnsureResults() {
 }
 
 void CViewZebraH::showEvent(QShowEvent* event) {
-  CViewBase00::showEvent(event);
+  CViewZebraBase::showEvent(event);
   EnsureResults();
 }
 
 void CViewZebraH::OnSize(int cx, int cy) {
-  CViewBase00::OnSize(cx, cy);
+  CViewZebraBase::OnSize(cx, cy);
   m_nValueW = m_nValueW0;
   m_nDrawW = cx - kLabelW - m_nValueW;
   if (m_nDrawW != m_nLastDrawW) RebuildBitmaps();
@@ -101,12 +92,11 @@ void CViewZebraH::OnSize(int cx, int cy) {
 void CViewZebraH::SetPalettes(const PaletteTable& table) {
   m_model.m_palettes = table;
   RebuildBitmaps();
+  // The graphs' pane takes the spectrogram's palette (while it is open)
+  // and the scale of the heart-rate band.
   if (m_model.PeriodogramOpen()) SendHrvData(reinterpret_cast<std::int64_t>(&m_model.m_palettes[5]), 1);
-}
-
-int CViewZebraH::XOfPosition(SampleIndex pos) const {
-  if (!m_pDoc || m_pDoc->m_nSamples <= 0 || m_nDrawW <= 0) return kLabelW;
-  return kLabelW + static_cast<int>(std::int64_t(pos) * m_nDrawW / m_pDoc->m_nSamples);
+  SendHrvData(m_model.m_palettes[1].nFullScale, 3);
+  SendHrvData(reinterpret_cast<std::int64_t>(&m_model.m_palettes[1]), 4);
 }
 
 void CViewZebraH::RebuildBitmaps() {
@@ -147,7 +137,8 @@ void CViewZebraH::DrawRow(DrawContext& dc, int r, int y) {
   dc.SelectFont(Arial14());
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(sys.btnText);
-  dc.TextOut(indent + 6, 1, row.name);
+  // The name ends before the row's switches.
+  DrawRowLabel(dc, row.name, indent + 6, (row.state & 1) ? 75 : row.group ? 85 : 97);
   if (row.group) dc.TextOut(86, 1, row.groupOpen ? "-" : "+");
   if (row.state & 1) dc.TextOut(76, 1, open ? "-" : "+");
   const int w = std::min(m_nDrawW - 2, CHrvZebraModel::kBitmapW);
@@ -216,20 +207,6 @@ void CViewZebraH::Draw(DrawContext& dc) {
   }
 }
 
-QImage CViewZebraH::RenderClient() {
-  QImage frame(std::max(1, m_nWidth), std::max(1, m_nHeight), QImage::Format_RGB32);
-  QPainter painter(&frame);
-  DrawContext dc(painter, ImageMetrics(frame));
-  Draw(dc);
-  return frame;
-}
-
-void CViewZebraH::paintEvent(QPaintEvent*) {
-  const QImage frame = RenderClient();
-  QPainter painter(this);
-  painter.drawImage(0, 0, frame);
-}
-
 std::int64_t CViewZebraH::OnDocumentMessage(std::uint32_t code, std::int64_t, std::int64_t lParam) {
   if (!m_pDoc) return 0;
   if (code == UWM_POSITION) {
@@ -249,16 +226,6 @@ std::int64_t CViewZebraH::OnDocumentMessage(std::uint32_t code, std::int64_t, st
   return 0;
 }
 
-void CViewZebraH::SetPositionFromX(int x) {
-  if (!m_pDoc || !m_pDoc->HasRecord() || m_nDrawW <= 0) return;
-  const SampleIndex p = std::clamp<SampleIndex>(
-      MulDiv(static_cast<int>(m_pDoc->m_nSamples), std::max(x - kLabelW, 0), m_nDrawW), 0, m_pDoc->m_nSamples);
-  if (p != m_pDoc->m_nCurPos) {
-    m_pDoc->m_nCurPos = p;
-    m_pDoc->SyncViews();
-  }
-}
-
 void CViewZebraH::mousePressEvent(QMouseEvent* event) {
   if (!m_pDoc || !m_pDoc->HasRecord()) return;
   setFocus();
@@ -275,16 +242,6 @@ void CViewZebraH::mousePressEvent(QMouseEvent* event) {
     SendHrvData(m_model.PeriodogramOpen() ? reinterpret_cast<std::int64_t>(&m_model.m_palettes[5]) : 0, 1);
 }
 
-void CViewZebraH::mouseMoveEvent(QMouseEvent* event) {
-  if (m_bCaptured) SetPositionFromX(event->position().toPoint().x());
-}
-
-void CViewZebraH::mouseReleaseEvent(QMouseEvent* event) {
-  if (!m_bCaptured || event->button() != Qt::LeftButton) return;
-  SetPositionFromX(event->position().toPoint().x());
-  m_bCaptured = false;
-}
-
 void CViewZebraH::keyPressEvent(QKeyEvent* event) {
   if (!m_pDoc || !m_pDoc->HasRecord()) return;
   int direction = 0;
@@ -293,7 +250,7 @@ void CViewZebraH::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: direction = -1; break;
     case Qt::Key_Right:
     case Qt::Key_Up: direction = 1; break;
-    default: CViewBase00::keyPressEvent(event); return;
+    default: CViewZebraBase::keyPressEvent(event); return;
   }
   const SampleIndex p = m_model.StepPosition(m_pDoc->m_nCurPos, direction);
   if (p != m_pDoc->m_nCurPos) {

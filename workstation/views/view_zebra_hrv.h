@@ -11,12 +11,11 @@
 
 #include <array>
 
-#include "workstation/core/document_view.h"
 #include "workstation/views/colour_scale.h"
 #include "workstation/views/hrv_zebra_model.h"
-#include "workstation/views/view_base.h"
+#include "workstation/views/view_zebra_base.h"
 
-class CViewZebraH : public CViewBase00, public IDocumentView, public IPaletteHolder {
+class CViewZebraH : public CViewZebraBase, public IPaletteHolder {
   Q_OBJECT
 
  public:
@@ -32,38 +31,26 @@ class CViewZebraH : public CViewBase00, public IDocumentView, public IPaletteHol
 
   std::int64_t OnDocumentMessage(std::uint32_t code, std::int64_t wParam, std::int64_t lParam) override;
 
-  QImage RenderClient();
   const CHrvZebraModel& Model() const { return m_model; }
   CHrvZebraModel& Model() { return m_model; }
-  int ValueW() const { return m_nValueW; }
-  int XOfPosition(SampleIndex pos) const;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void OnSize(int cx, int cy) override;
   void showEvent(QShowEvent* event) override;
+  void Draw(platform::gui::DrawContext& dc) override;
 
  private:
   // Runs the five-minute pass when its results are missing or stale and
   // no calculation is filling the beat list.
   void EnsureResults();
-  void SetPositionFromX(int x);
   void SendHrvData(std::int64_t wParam, std::int64_t lParam);
   void RefreshImages();
-  void Draw(platform::gui::DrawContext& dc);
   void DrawRow(platform::gui::DrawContext& dc, int row, int y);
 
   CHrvZebraModel m_model;
   std::array<QImage, CHrvZebraModel::kRows> m_rowImages;
   QImage m_spectrumImage;
-  int m_nValueW = 0, m_nValueW0 = 0;
-  SampleIndex m_nCursor = 0;
-  bool m_bCaptured = false;
-  bool m_bRegistered = false;
-  int m_nLastDrawW = -1;
 };

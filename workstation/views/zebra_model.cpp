@@ -301,3 +301,21 @@ int CZebraModel::RemoveFibrillationMarks() {
   }
   return removed;
 }
+
+int ZebraReportUnits(const CQuorvelDoc& doc, int type) {
+  if (!IsValidMarkType(type)) return 0;
+  switch (type) {
+    case MarkType::Quality:
+    case MarkType::Rhythm:
+    case MarkType::Pauses:
+    case MarkType::StGroup:
+    case MarkType::Bookmark:
+    case 18:
+    case MarkType::SvROnT: return 0;
+    case MarkType::Activity:
+      if (!doc.m_actTrend.bPresent) return 0;
+      break;
+    default: break;
+  }
+  return (doc.m_markTypes[static_cast<std::size_t>(type)].nRowState & 1) ? 4 : 1;
+}

@@ -102,3 +102,8 @@ class CZebraModel {
   std::vector<std::int32_t> m_counts;  // kMarkTypeCount x kBitmapW
   std::array<std::vector<ZebraPoint>, 3> m_curves;
 };
+
+// Rows of the classifier picture for the report, in half-centimetre units:
+// 0 for the groups 4, 9, 14 and 35, for types 3, 18 and 26 and for the
+// activity row without activity data; 4 for a row with a graph, else 1.
+int ZebraReportUnits(const CQuorvelDoc& doc, int type);

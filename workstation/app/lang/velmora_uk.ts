@@ -252,8 +252,8 @@
         <translation>Читання дослідження</translation>
     </message>
     <message>
-        <source>Все типы QRS</source>
-        <translation>Усі типи QRS</translation>
+        <source>Удалить выделенные QRS</source>
+        <translation>Видалити виділені QRS</translation>
     </message>
     <message>
         <source>Неклассифицированные QRS</source>

@@ -19,7 +19,9 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/pane_frame_widgets.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/views/colour_scale.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_shab.h"
 #include "workstation/mainwnd/tests/frame_fixture.h"
 
 namespace fs = std::filesystem;
@@ -370,4 +372,68 @@ TEST(MainFrame, ShowsTheClassifierTabOfAnOpenRecord) {
   }
   f.StopWorkerThreads();
   f.Document().SetModifiedFlag(false);
+}
+
+// The template tab shows the template views in their panes; its class
+// command re-classes the template selected in the list; the strip's "find
+// the template" brings the tab up; a new colour table reaches the HRV
+// zebra.
+TEST(MainFrame, TemplateTabShowsTheTemplatesAndRunsItsCommands) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 3.0, 7);
+  Answers answers;
+  StartedApp s(box);
+  CMainFrame& f = *s.app->MainFrame();
+  f.setGeometry(0, 0, 1400, 900);
+  f.show();
+  ASSERT_TRUE(OpenAndCalculate(s, record));
+  CQuorvelDoc& doc = f.Document();
+  ASSERT_TRUE(f.ActivateTab(kTabQrsTypes));
+  WaitUntil([] { return false; }, 200);
+  auto* list = dynamic_cast<CViewShabList*>(f.Shared().shabList);
+  auto* show = dynamic_cast<CViewShabShow*>(f.Shared().shabShow);
+  ASSERT_TRUE(list && show);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->parentWidget(), f.ObjectWnd(kPaneTemplateList));
+  ASSERT_GT(doc.m_nShabShown, 1);
+  EXPECT_EQ(list->Grid().m_nCells, doc.m_nShabShown);
+  EXPECT_EQ(show->ShownSlot(), doc.m_nShabOrder[doc.m_nShabSel]);
+  auto* pane = dynamic_cast<CViewFRM_Base*>(f.ObjectWnd(kPaneTemplateShow));
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->Bar()->Text().startsWith("QRS №1 / "));
+
+  // Template 2 selected with Ctrl, then "V".
+  const int slot = doc.m_nShabOrder[1];
+  list->Grid().m_bSelectOn = true;
+  const ShabCellPlace at = list->Grid().CellOrigin(1);
+  list->OnCellMouse(kShabMouseControl, at.x, at.y);
+  f.Router().Execute(ID_SHAB_VENTRICULAR);
+  EXPECT_EQ(doc.m_shab[static_cast<std::size_t>(slot)].nClass, BeatClass::Ventricular);
+  for (const QrsBeatRecord& q : doc.m_listQRS) {
+    if (q.nShab == slot) {
+      EXPECT_EQ(q.nClass, BeatClass::Ventricular);
+    }
+  }
+
+  ASSERT_TRUE(f.ActivateTab(kTabClassifier));
+  auto* strip = dynamic_cast<CViewLenta*>(f.Shared().lenta);
+  ASSERT_NE(strip, nullptr);
+  strip->Model().m_nMenuPos = doc.m_listQRS[20].nPos + 2;
+  strip->OnCommand(ID_FIND_QRS_TEMPLATE);
+  EXPECT_EQ(f.CurTab(), kTabQrsTypes);
+  EXPECT_EQ(show->ShownSlot(), doc.m_listQRS[20].nShab);
+
+  PaletteTable table = DefaultPaletteTable();
+  table[1].nFullScale = 77;
+  platform::WindowMessage m;
+  m.code = UWM_PALETTE;
+  m.lParam = 1;
+  m.payload = table;
+  f.OnMessage(m);
+  auto* holder = dynamic_cast<IPaletteHolder*>(f.Shared().zebraH);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->Palettes()[1].nFullScale, 77);
+  f.StopWorkerThreads();
+  doc.SetModifiedFlag(false);
 }

@@ -201,19 +201,6 @@ TEST_F(SheetTest, SteepSlopesLeaveNoGapBetweenColumns) {
   EXPECT_GT(jumps, 100);  // the signal does jump between columns
 }
 
-class RecordingReport : public QWidget, public IReportInsert {
- public:
-  void InsertPicture(const platform::gui::Picture& p, std::int64_t pos) override {
-    picture = p;
-    recordPos = pos;
-  }
-  void InsertText(const std::string&) override {}
-  void InsertRtf(const std::string&) override {}
-  void InsertPageBreak() override {}
-  platform::gui::Picture picture;
-  std::int64_t recordPos = -1;
-};
-
 TEST(SheetView, ReportSheetCarriesItsStartAndSize) {
   App();
   auto record = std::make_unique<AnalysedRecord>(Frames(1200000, SquareWave), StartTime());

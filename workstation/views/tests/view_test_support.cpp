@@ -63,6 +63,33 @@ MarkRecord Mark(int type, std::int32_t start, std::int32_t dur) {
   return m;
 }
 
+std::unique_ptr<AnalysedRecord> CalculatedRecord(double minutes, std::uint32_t seed, double eventsPerMinute) {
+  AnalysedRecordOptions o;
+  o.synth.minutes = minutes;
+  o.synth.seed = seed;
+  o.synth.eventsPerMinute = eventsPerMinute;
+  o.startTime = StartTime();
+  return std::make_unique<AnalysedRecord>(o);
+}
+
+AnalysedRecord& TemplateRecord() {
+  static AnalysedRecord* record = CalculatedRecord(6, 11, 5).release();
+  return *record;
+}
+
+TemplateState::TemplateState(const CQuorvelDoc& doc)
+    : beats(doc.m_listQRS), templates(doc.m_shab), order(doc.m_nShabOrder), shown(doc.m_nShabShown),
+      marks(doc.m_listMarks) {}
+
+void TemplateState::Restore(CQuorvelDoc& doc) const {
+  doc.m_listQRS = beats;
+  doc.m_shab = templates;
+  doc.m_nShabOrder = order;
+  doc.m_nShabShown = shown;
+  doc.m_listMarks = marks;
+  doc.InvalidatePositionIndex();
+}
+
 }  // namespace viewtest
 
 // Leaks inside fontconfig (its pattern cache lives until the process ends)

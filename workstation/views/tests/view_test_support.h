@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tools/viewshot/analysed_record.h"
+#include "workstation/views/report_insert.h"
 #include "workstation/views/strip_host.h"
 #include "workstation/views/view_lenta.h"
 
@@ -80,6 +82,37 @@ class RecordingHost : public IStripHost {
   std::vector<int> frameCommands;
   std::vector<int> refreshes;
   int sheetSpacing = 0;
+};
+
+// A report that keeps the last picture put into it.
+class RecordingReport : public QWidget, public IReportInsert {
+ public:
+  void InsertPicture(const platform::gui::Picture& p, std::int64_t pos) override {
+    picture = p;
+    recordPos = pos;
+    ++pictures;
+  }
+  void InsertText(const std::string&) override {}
+  void InsertRtf(const std::string&) override {}
+  void InsertPageBreak() override {}
+  platform::gui::Picture picture;
+  std::int64_t recordPos = -1;
+  int pictures = 0;
+};
+
+// A generated record of `minutes` with `eventsPerMinute` events, calculated.
+std::unique_ptr<AnalysedRecord> CalculatedRecord(double minutes, std::uint32_t seed, double eventsPerMinute);
+// A calculated generated record of six minutes with ectopy, shared by the
+// template tests, and the lists they change, to be put back after each.
+AnalysedRecord& TemplateRecord();
+struct TemplateState {
+  explicit TemplateState(const CQuorvelDoc& doc);
+  void Restore(CQuorvelDoc& doc) const;
+  CQrsList beats;
+  std::array<ShabTemplate, kShabSlots> templates;
+  std::array<int, kShabSlots> order;
+  int shown = 0;
+  CMarkList marks;
 };
 
 class RecordingView : public IDocumentView {

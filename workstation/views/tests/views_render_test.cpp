@@ -37,14 +37,7 @@ QColor Xor(QColor c, COLORREF pen) {
 }
 
 const AnalysedRecord& SharedRecord() {
-  static AnalysedRecord* record = [] {
-    AnalysedRecordOptions o;
-    o.synth.minutes = 2;
-    o.synth.seed = 5;
-    o.synth.eventsPerMinute = 4;
-    o.startTime = StartTime();
-    return new AnalysedRecord(o);
-  }();
+  static AnalysedRecord* record = CalculatedRecord(2, 5, 4).release();
   return *record;
 }
 

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
+
+#include <cstdlib>
 
 #include "platform/arith.h"
 #include "view_test_support.h"
 #include "workstation/core/doc_messages.h"
+#include "workstation/views/view_lenta.h"
 #include "workstation/views/view_registry.h"
 #include "workstation/views/view_zebra.h"
 
@@ -148,6 +152,95 @@ TEST_F(ZebraViewTest, NothingHappensWithoutARecord) {
   QTest::mouseClick(&idle, Qt::LeftButton, {}, QPoint(300, 10));
   EXPECT_EQ(empty.m_nCurPos, 0);
   EXPECT_TRUE(idle.OnCommand(ID_ZEBRA_EXPAND_ALL));
+}
+
+// The classifier in the report: 1801 tenths of a millimetre wide, rows of
+// 5 mm (lower when the picture would exceed 25.5 cm), each mark a tick in
+// its row at 204 + 1472 x position / samples.
+TEST_F(ZebraViewTest, ReportPictureHasARowPerTypeWithItsMarks) {
+  RecordingReport report;
+  report.resize(900, 500);
+  view->setParent(&report);
+  view->setGeometry(0, 0, 900, 500);
+  ASSERT_TRUE(view->OnCommand(ID_ZEBRA_TO_REPORT));
+  ASSERT_EQ(report.pictures, 1);
+  int units = 0, before = 0;
+  for (int t = 0; t < kMarkTypeCount; ++t) {
+    if (t == MarkType::VSingle) before = units;
+    units += ZebraReportUnits(Doc(), t);
+  }
+  const int unitH = std::min(50, 2550 / units);
+  const int vTop = before * unitH;
+  EXPECT_EQ(ZebraReportUnits(Doc(), MarkType::Bookmark), 0);
+  EXPECT_EQ(report.picture.LogicalSize().cx, 1801);
+  EXPECT_EQ(report.picture.LogicalSize().cy, units * unitH + 1);
+  EXPECT_LE(report.picture.LogicalSize().cy, 2551);
+  const QImage image = report.picture.ToImage(QSize(1801, units * unitH + 1));
+  if (const char* file = std::getenv("VELMORA_SCREENSHOT")) image.save(file);
+  auto inkIn = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (image.pixelColor(x, y).lightness() < 128) return true;
+    return false;
+  };
+  const int x = 204 + 60000 * 1472 / static_cast<int>(kFrames);
+  const int mid = vTop + unitH / 2;
+  EXPECT_TRUE(inkIn(x - 2, x + 3, mid - 3, mid + 3));
+  EXPECT_FALSE(inkIn(x + 40, x + 60, mid - 3, mid + 3));
+  EXPECT_TRUE(inkIn(20, 190, vTop + 3, vTop + unitH - 3));  // the name
+  view->setParent(nullptr);
+}
+
+TEST_F(ZebraViewTest, ArrowsStepTheStripAndOpenGraphsShowTheirValues) {
+  CViewLenta strip(&Doc());
+  strip.resize(900, 300);
+  strip.OnInitialUpdate();
+  Doc().m_nNavMarkType = MarkType::VSingle;
+  Doc().m_nCurPos = 1000;
+  Doc().SyncViews();
+  view->setFocus();
+  QTest::keyClick(view.get(), Qt::Key_Right);
+  const SampleIndex next = Doc().m_nCurPos;
+  EXPECT_GT(next, 1000);
+  EXPECT_LE(next, 60200);
+  Doc().m_nCurPos = 150000;
+  Doc().SyncViews();
+  QTest::keyClick(view.get(), Qt::Key_Left);
+  EXPECT_LT(Doc().m_nCurPos, 150000);
+
+  // The open heart-rate row writes its extremes in the value column.
+  auto inkInValues = [&](const QImage& image) {
+    int dark = 0;
+    for (int y = 4; y < 34; ++y)
+      for (int x = view->width() - view->ValueW() + 3; x < view->width() - 2; ++x)
+        dark += image.pixelColor(x, y).lightness() < 128;
+    return dark;
+  };
+  const int closed = inkInValues(view->RenderClient());
+  Doc().m_rateSummary.nFastestRate[kRateAll] = 131;
+  Doc().m_rateSummary.nSlowestRate[kRateAll] = 48;
+  Doc().m_markTypes[MarkType::HeartRate].nRowState = 3;
+  view->Relayout();
+  EXPECT_GT(inkInValues(view->RenderClient()), closed + 20);
+}
+
+// A row's name ends before its switches, in a smaller font when needed.
+TEST(ZebraLabelTest, LongNamesStopBeforeTheSwitches) {
+  App();
+  QImage image(120, 18, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    platform::gui::DrawContext dc(painter, ImageMetrics(image));
+    dc.SetBkMode(platform::gui::TRANSPARENT);
+    CViewZebraBase::DrawRowLabel(dc, "Частот. пар.", 8, 75);
+  }
+  int inside = 0, beyond = 0;
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 120; ++x)
+      if (image.pixelColor(x, y).lightness() < 160) (x < 75 ? inside : beyond) += 1;
+  EXPECT_GT(inside, 40);
+  EXPECT_EQ(beyond, 0);
 }
 
 TEST_F(ZebraViewTest, RegistryFillsTheClassifierPane) {
