@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "platform/gui/picture.h"
+#include "workstation/report/report_texts.h"
 #include "workstation/views/dlg_fragment_format.h"
 #include "workstation/views/dlg_qrs_type.h"
 #include "workstation/views/fragment_picture.h"
@@ -269,9 +270,7 @@ void CViewLenta::contextMenuEvent(QContextMenuEvent* event) {
 
 void CViewLenta::OnAddFragmentToReport() {
   if (!m_pDoc || !m_pDoc->HasRecord()) return;
-  // The report's phrase tree is not offered here yet: the dialog's tree
-  // starts empty.
-  CDlgFragmentFormat dlg(m_pDoc->m_strLeadName, {}, window());
+  CDlgFragmentFormat dlg(m_pDoc->m_strLeadName, ReportPhraseTree(), window());
   dlg.m_bLead = m_frag.channels;
   dlg.m_bContext = m_frag.context;
   dlg.m_nContextLead = m_frag.contextLead;
@@ -308,7 +307,9 @@ bool CViewLenta::AddFragmentToReport(const FragmentOptions& options) {
                                                m_pDoc->m_nAdcPerMv);
   report->InsertPicture(picture, layout.start);
   report->InsertText("\n");
-  if (!options.caption.empty()) report->InsertText(options.caption + "\n\n");
+  // The caption's "<key>" references become their long phrases.
+  const std::string caption = report::MakeFragmentText(options.caption, m_pDoc->m_listPhrases);
+  if (!caption.empty()) report->InsertText(caption + "\n\n");
   return true;
 }
 
