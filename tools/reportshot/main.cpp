@@ -27,6 +27,7 @@
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/report/ui/view_report.h"
+#include "workstation/views/view_graph_hrv.h"
 #include "workstation/views/view_registry.h"
 
 namespace {
@@ -76,6 +77,11 @@ void AddAnalysisPages(CQuorvelView& view, CQuorvelDoc& doc) {
   }
   view.moveCursor(QTextCursor::End);
   for (int selector = 0; selector <= 6; ++selector) view.InsertTrendPage(selector, "Тренд " + std::to_string(selector));
+  CViewGraphH hrv(&doc);
+  hrv.OnInitialUpdate();
+  ReportSources sources;
+  sources.hrvGraphs = [&hrv] { return hrv.ReportGraphs(); };
+  view.SetSources(std::move(sources));
   view.OnAddHrvToReport();
   view.AddPqQtReportPage(4);
   view.AddPqQtReportPage(5);

@@ -113,7 +113,12 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   CreateMenus();
   CreateBars();
   OnCreateClient();
-  if (CQuorvelView* report = ReportView()) new CFontToolBar(m_wndResBar, report);
+  if (CQuorvelView* report = ReportView()) {
+    new CFontToolBar(m_wndResBar, report);
+    ReportSources sources;
+    sources.hrvGraphs = [this] { return HrvReportGraphs(); };
+    report->SetSources(std::move(sources));
+  }
 
   // Folders (the current directory stays where it is).
   const RecordFolders folders = ResolveRecordFolders(*m_services.profile, m_services.programFolder);

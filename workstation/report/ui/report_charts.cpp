@@ -736,7 +736,7 @@ void NormCorridor(DrawContext& dc, const BpWindow& nw, int P, int dayHi, int day
   Line(dc, x0, ud, 1796, ud);
   Line(dc, x0, ld, 1796, ld);
   if (nw.xe > 0) {
-    dc.FillSolidRect(203, ud, nw.xs - 3, ld - ud, kCorridorFill);
+    if (nw.xs > 3) dc.FillSolidRect(203, ud, nw.xs - 3, ld - ud, kCorridorFill);
     dc.FillSolidRect(nw.xs + 200, un, nw.xe - nw.xs, ln - un, kCorridorFill);
     const Point upper[] = {{203, ud}, {nw.xs + 200, ud}, {nw.xs + 200, un}, {nw.xe + 200, un}, {nw.xe + 200, ud}};
     const Point lower[] = {{203, ld}, {nw.xs + 200, ld}, {nw.xs + 200, ln}, {nw.xe + 200, ln}, {nw.xe + 200, ld}};

@@ -83,6 +83,8 @@ void CQuorvelView::OnAddHrvToReport() {
       800, 8010, [&](platform::gui::DrawContext& dc) { report::DrawHRVTrends(dc, m_doc, 800, true); }));
   InsertChart(report::RecordReportPicture(
       1039, 10409, [&](platform::gui::DrawContext& dc) { report::DrawHRVTrends(dc, m_doc, 1039, false); }));
+  if (m_sources.hrvGraphs)
+    for (const platform::gui::Picture& graph : m_sources.hrvGraphs()) InsertChart(graph);
   document()->setModified(true);
 }
 

@@ -34,6 +34,9 @@ struct ReportStep;
 struct ReportSources {
   std::function<platform::gui::Picture()> classifier;
   std::function<void(IReportInsert&)> tables;
+  // The HRV view's graphs for the HRV page: the whole record and, with a
+  // night, the day and the night.
+  std::function<std::vector<platform::gui::Picture>()> hrvGraphs;
 };
 
 inline constexpr int ID_BUILD_REPORT = 33895;     // "Сформировать отчет"

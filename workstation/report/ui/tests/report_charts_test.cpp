@@ -13,6 +13,7 @@
 #include <set>
 
 #include "report_ui_test_support.h"
+#include "workstation/analysis/pq_qt_analysis.h"
 #include "workstation/analysis/trend_hrv.h"
 #include "workstation/bp/bp_analysis.h"
 #include "workstation/core/quorvel_doc.h"
@@ -271,6 +272,65 @@ TEST_F(Charts, TrendPageWalksOnlyTheTrendsStepsAndGapsAtMissingSteps) {
   EXPECT_EQ(points[1], QPointF(2 * 1700 / 6 + 100, 601 - (40 + 70)));
   EXPECT_TRUE(HasText(log, "R-R [мс]"));
   EXPECT_TRUE(HasText(log, "2000"));  // the scale: 250 + 7 x 250
+}
+
+TEST_F(Charts, IntervalTrendStopsAtTheSeriesLengthAndMarksItsExtremes) {
+  // 5000 one-minute steps across the axis, more than a series holds.
+  doc.m_nDuration = 5000 * 60;
+  doc.m_nSamples = doc.m_nDuration * 400;
+  auto r = std::make_shared<PqQtResults>();
+  doc.m_pqqt = r;
+  const auto curve = [](const std::vector<Prim>& log) {
+    std::vector<QPointF> pts;
+    for (const Prim& p : log)
+      if (p.kind == Prim::Polyline && p.penWidth == 2 && p.points.size() > 2) pts.insert(pts.end(), p.points.begin(), p.points.end());
+    return pts;
+  };
+  const auto draw = [&] {
+    return Record(320, [&](platform::gui::DrawContext& dc) { DrawIntervalTrend(dc, doc, 320, 0); });
+  };
+
+  // Nothing measured: no extremes, no curve.
+  std::vector<Prim> log = draw();
+  EXPECT_FALSE(HasText(log, "Макс."));
+  EXPECT_FALSE(HasText(log, "M"));
+  EXPECT_TRUE(curve(log).empty());
+
+  // Every step measured at 150 ms; the maximum near the right end.
+  std::fill(std::begin(r->pq.values), std::end(r->pq.values), 150);
+  r->pq.stats = {4990, 150, 10, 150, 150, 0};
+  log = draw();
+  const std::vector<QPointF> pts = curve(log);
+  ASSERT_EQ(pts.size(), static_cast<std::size_t>(kPqQtBins));
+  EXPECT_EQ(pts.back().x(), 203 + (4095 * 1593 + 2500) / 5000);
+  EXPECT_EQ(pts.back().y(), 41 + 237 - (150 * 237 + 150) / 300);  // n = 320 - 83
+  EXPECT_TRUE(HasText(log, "Макс."));
+  // x of the maximum = scale(4990 x 24000, 1593, samples) + 200 = 1790:
+  // within 28 units of the end, so "M" stands left of its tick.
+  const int xMax = 200 + static_cast<int>((4990LL * 24000 * 1593 + doc.m_nSamples / 2) / doc.m_nSamples);
+  bool tick = false, letterLeft = false;
+  for (const Segment& seg : Segments(log))
+    tick |= seg.line == QLineF(xMax, 40, xMax, 60);
+  for (const Prim& p : log)
+    if (p.kind == Prim::Text && p.text == "M") letterLeft = p.points[0].x() < xMax;
+  EXPECT_TRUE(tick);
+  EXPECT_TRUE(letterLeft);
+}
+
+TEST_F(Charts, DistributionWithoutMeasuredBeats) {
+  doc.m_pqqt = std::make_shared<PqQtResults>();
+  const std::vector<Prim> log =
+      Record(419, [&](platform::gui::DrawContext& dc) { DrawPQHistogram(dc, doc, 419); });
+  // No share of the peak, and the outline of both panels (scaled by a peak
+  // of 0, which scales to -1) one unit under the plot's bottom.
+  for (const QString& t : Texts(log)) EXPECT_FALSE(t.contains('.') && t.endsWith('%')) << t.toStdString();
+  int outlines = 0;
+  for (const Prim& p : log) {
+    if (p.kind != Prim::Polyline || p.points.size() != 241) continue;
+    ++outlines;
+    for (qsizetype i = 1; i < p.points.size(); ++i) EXPECT_EQ(p.points[i].y(), 419 - 44);
+  }
+  EXPECT_EQ(outlines, 2);
 }
 
 TEST_F(Charts, BpSheetJoinsAPointAtTheTopOfThePlot) {
