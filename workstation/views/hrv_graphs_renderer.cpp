@@ -60,18 +60,25 @@ void MsAxis(DrawContext& dc, const HrvRect& plot, const Style& s, bool vertical)
   }
 }
 
-// Name/value lines at the top right inside the plot.
 void IndexList(DrawContext& dc, const HrvRect& plot, const Style& s,
                const std::vector<std::pair<std::string, std::string>>& lines) {
-  const int xName = plot.Right() - K(s, 110), xValue = plot.Right() - K(s, 4);
-  int y = plot.y + K(s, 3);
-  for (const auto& [name, value] : lines) {
+  Font font = s.font;
+  const HrvIndexPlace at = PlaceHrvIndexList(plot, s.scale, s.font.height, s.lineH, lines,
+                                             [&dc, &font](std::string_view text, int height) {
+                                               font.height = height;
+                                               dc.SelectFont(font);
+                                               return dc.GetTextExtent(text).cx;
+                                             });
+  font.height = at.fontHeight;
+  dc.SelectFont(font);
+  for (std::size_t i = 0; i < at.lines; ++i) {
+    const int y = at.top + static_cast<int>(i) * at.lineH;
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(xName, y, name);
+    dc.TextOut(at.nameX, y, lines[i].first);
     dc.SetTextAlign(TA_RIGHT | TA_TOP);
-    dc.TextOut(xValue, y, value);
-    y += s.lineH;
+    dc.TextOut(at.valueRight, y, lines[i].second);
   }
+  dc.SelectFont(s.font);
 }
 
 void Histogram(DrawContext& dc, const HrvRect& panel, const HrvGraphsData& d, const Style& s,
@@ -163,7 +170,8 @@ void Periodogram(DrawContext& dc, const HrvRect& panel, const HrvGraphsData& d, 
     const int y = plot.Bottom() - i * plot.h / 5;
     dc.MoveTo(plot.x - K(s, 3), y);
     dc.LineTo(plot.x, y);
-    dc.TextOut(plot.x - K(s, 4), y - s.lineH / 2, std::to_string(i * F / 5));
+    // No "0" at the corner, where the frequency axis writes its "0.0".
+    if (i > 0) dc.TextOut(plot.x - K(s, 4), y - s.lineH / 2, std::to_string(i * F / 5));
   }
   dc.SetTextAlign(TA_LEFT | TA_TOP);
   dc.TextOut(panel.x + K(s, 4), panel.y + K(s, 3), s.report ? "мc*мс" + HrvWindowName(d.nWindow) : "мc*мс");
@@ -206,6 +214,34 @@ void DrawPanels(DrawContext& dc, const HrvGraphsData& d, const QImage& scatter, 
 }
 
 }  // namespace
+
+HrvIndexPlace PlaceHrvIndexList(const HrvRect& plot, double scale, int fontHeight, int lineH,
+                                const std::vector<std::pair<std::string, std::string>>& lines,
+                                const HrvTextWidth& width) {
+  const auto k = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
+  HrvIndexPlace at;
+  at.valueRight = plot.Right() - k(4);
+  at.top = plot.y + k(3);
+  const int left = plot.x + k(3), gap = k(6);
+  const int smallest = fontHeight * 3 / 4;
+  for (int h = fontHeight; h >= smallest && h > 0; --h) {
+    int nameW = 0, valueW = 0;
+    for (const auto& [name, value] : lines) {
+      nameW = std::max(nameW, width(name, h));
+      valueW = std::max(valueW, width(value, h));
+    }
+    const int x = std::max(left, std::min(plot.Right() - k(110), at.valueRight - valueW - gap - nameW));
+    if (x + nameW + gap + valueW > at.valueRight) continue;
+    at.nameX = x;
+    at.fontHeight = h;
+    at.lineH = lineH * h / fontHeight;
+    while (at.lines < lines.size() && at.top + static_cast<int>(at.lines + 1) * at.lineH <= plot.Bottom()) ++at.lines;
+    return at;
+  }
+  at.fontHeight = fontHeight;
+  at.lineH = lineH;
+  return at;  // no room: no line
+}
 
 void DrawHrvGraphsScreen(DrawContext& dc, const HrvGraphsData& d, const QImage& scatter, int width, int height) {
   dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));

@@ -5,9 +5,32 @@
 
 #include <QImage>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "platform/gui/draw_context.h"
 #include "platform/gui/picture.h"
 #include "workstation/views/hrv_graphs_model.h"
+
+// Where a list of index names and values goes at the top right inside a
+// plot, values right-aligned at its right edge: the names start a fixed
+// distance left of that edge, or further left where the widest name and
+// value need it, never left of the plot. Where the plot is too narrow even
+// so, the font gets smaller (down to three quarters of `fontHeight`); a
+// list that still does not fit, and lines below the plot, are left out
+// rather than drawn over the axis labels. `scale`: units per screen pixel.
+struct HrvIndexPlace {
+  int nameX = 0, valueRight = 0, top = 0;
+  int fontHeight = 0, lineH = 0;
+  std::size_t lines = 0;  // lines shown, from the first
+};
+using HrvTextWidth = std::function<int(std::string_view text, int fontHeight)>;
+HrvIndexPlace PlaceHrvIndexList(const HrvRect& plot, double scale, int fontHeight, int lineH,
+                                const std::vector<std::pair<std::string, std::string>>& lines,
+                                const HrvTextWidth& width);
 
 // The screen: nothing below 90 pixels of height.
 void DrawHrvGraphsScreen(platform::gui::DrawContext& dc, const HrvGraphsData& data, const QImage& scatter, int width,

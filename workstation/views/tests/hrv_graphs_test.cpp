@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
 #include <climits>
@@ -15,6 +16,7 @@
 #include "workstation/analysis/hrv_results.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/views/hrv_graphs_model.h"
+#include "workstation/views/hrv_graphs_renderer.h"
 #include "workstation/views/view_graph_hrv.h"
 #include "workstation/views/view_rr_i.h"
 
@@ -203,4 +205,41 @@ TEST(RrIntervalogram, DemoThenTheSegmentsSeries) {
   const int x0 = 100;
   EXPECT_NE(image.pixelColor(x0 + 10, 76 - plotH * 600 / 1600 + 2), QColor(255, 255, 255));
   EXPECT_EQ(image.pixelColor(x0 + 10, 76 - plotH * 600 / 1600 - 3), QColor(255, 255, 255));
+}
+
+// The index lists stay inside their plots and their names clear of their
+// values, in each panel of a wide and of a narrow view.
+TEST(HrvGraphsView, IndexListsStayInsideTheirPlots) {
+  App();
+  QImage scratch(4, 4, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  platform::gui::DrawContext dc(painter);
+  const HrvTextWidth width = [&dc](std::string_view text, int height) {
+    platform::gui::Font f;
+    f.height = height;
+    f.face = "MS Sans Serif";
+    dc.SelectFont(f);
+    return dc.GetTextExtent(text).cx;
+  };
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"TP мc2", "45968"}, {"VLF мc2", "19791"}, {"Кол-во", "106351"}, {"RMSSD мс", "141"}, {"LF/HF", "1.6"}};
+  for (int clientW : {610, 300}) {
+    const HrvGraphsGeometry g = LayoutHrvPanels(clientW, 170);
+    for (const auto& [panel, periodogram] :
+         {std::pair{g.periodogram, true}, std::pair{g.histogram, false}, std::pair{g.scatter, false}}) {
+      const HrvRect plot = HrvPlotRect(panel, periodogram);
+      const HrvIndexPlace at = PlaceHrvIndexList(plot, 1.0, 12, 13, lines, width);
+      if (clientW == 610) {
+        EXPECT_EQ(at.lines, lines.size());
+      }
+      if (at.lines == 0) continue;
+      EXPECT_GE(at.nameX, plot.x) << clientW;
+      EXPECT_LE(at.valueRight, plot.Right()) << clientW;
+      EXPECT_LE(at.top + static_cast<int>(at.lines) * at.lineH, plot.Bottom()) << clientW;
+      for (std::size_t i = 0; i < at.lines; ++i)
+        EXPECT_LT(at.nameX + width(lines[i].first, at.fontHeight),
+                  at.valueRight - width(lines[i].second, at.fontHeight))
+            << clientW << " " << lines[i].first;
+    }
+  }
 }
