@@ -144,7 +144,7 @@ int CViewZebra2::DrawRow(DrawContext& dc, int t, int y) {
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(current ? highlightText : sys.btnText);
   // The name ends before the row's switches.
-  DrawRowLabel(dc, type.strShort, indent + 6, (type.nRowState & 1) ? 75 : type.bGroup ? 85 : 97);
+  DrawRowLabel(dc, type.strShort, indent + 6, LabelRight(type.nRowState & 1, type.bGroup));
   if (type.bGroup) dc.TextOut(86, 1, type.bGroupOpen ? "-" : "+");
   if (type.nRowState & 1) dc.TextOut(76, 1, open ? "-" : "+");
   const std::string value = ValueText(t);
