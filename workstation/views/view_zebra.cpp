@@ -462,12 +462,8 @@ bool CViewZebra2::OnCommand(int commandId) {
       const int t = m_pDoc->m_nNavMarkType;
       if (t == MarkType::Arrhythmia) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const int removed = m_model.RemoveFibrillationMarks();
+        m_model.RemoveFibrillationMarks();
         QGuiApplication::restoreOverrideCursor();
-        if (removed > 0) {
-          m_pDoc->SetModifiedFlag();
-          m_pDoc->SendToViews(UWM_MARKS_CHANGED, 0, 0);
-        }
       } else if (t >= MarkType::Pause1 && t <= MarkType::Pause2RR) {
         std::vector<std::size_t> beats = m_model.PauseClosingBeats(t);
         if (!beats.empty()) {
