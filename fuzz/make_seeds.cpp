@@ -35,6 +35,7 @@
 #include "workstation/core/bp_list_file.h"
 #include "workstation/core/builtin_messages.h"
 #include "workstation/core/record_writer.h"
+#include "workstation/report/phrase_files.h"
 #include "workstation/report/report_templates.h"
 #include "workstation/report/rtf_writer.h"
 
@@ -441,6 +442,10 @@ void ReportFiles() {
       Put("fuzz_rep", "written" + std::to_string(id), Bytes(out.begin(), out.end()));
     }
   }
+  // The phrase files as the program writes them.
+  Put("fuzz_phrases", "tree", report::DefaultPhraseFile());
+  Put("fuzz_phrases", "keys", report::SerializeKeyPhrases({{"нр", "Ритм синусовый, правильный."}, {"ж", "ЖЭС"}}));
+  Put("fuzz_phrases", "mixed", std::string("a\n\t\t\tb\n  c\n<k>text\n<x"));
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     ecgsynth::Options o;
     o.minutes = minutes;
     o.seed = 11;
+    o.rhythmEpisodes = true;  // rate and S-T episodes and a sleep period: the day and night rows show
     std::error_code ec;
     if (!ecgsynth::WriteSynthRecord(record, ecgsynth::MakeSchedule(o), o, 1710226800, &ec)) {
       std::cerr << "cannot write the record: " << ec.message() << "\n";

@@ -2,15 +2,20 @@
 // in the report view and writes it out three ways: printed to PDF, saved as
 // the RTF of the "rep" side file, and the view itself as a PNG.
 //
-//   reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended] [--frame]
+//   reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended] [--frame] [--pages]
 //
 // writes OUT_PREFIX.pdf, OUT_PREFIX.rtf and OUT_PREFIX.png; with --frame
 // the PNG shows the whole workstation window on its report tab (the record
-// opened as the program opens it, the report built by its command).
+// opened as the program opens it, the report built by its command). With
+// --pages the analysis pages follow the built report: the seven trend
+// graphs, the HRV page, the P-Q and Q-T pages and the blood-pressure
+// analysis of a generated measurement every 15 minutes (night 23:00-06:00).
 
 #include <QApplication>
 #include <QPrinter>
+#include <QTextCursor>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +27,7 @@
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/report/ui/view_report.h"
+#include "workstation/views/view_graph_hrv.h"
 #include "workstation/views/view_registry.h"
 
 namespace {
@@ -52,6 +58,36 @@ int FrameShot(AnalysedRecord& record, const std::string& out) {
   return 0;
 }
 
+// Measurements every 15 minutes with a day-night rhythm, a night from the
+// record's first 23:00 to 06:00, then every analysis page at the end.
+void AddAnalysisPages(CQuorvelView& view, CQuorvelDoc& doc) {
+  const std::int64_t day = doc.m_timeStart - doc.m_timeStart % 86400;
+  doc.m_patient.nSleepStart = static_cast<std::int32_t>(day + 23 * 3600);
+  doc.m_patient.nSleepEnd = static_cast<std::int32_t>(day + 30 * 3600);
+  for (std::int64_t t = 300; t < doc.m_nDuration; t += 900) {
+    const double phase = 2 * M_PI * static_cast<double>(t) / 86400.0;
+    S_AD m;
+    m.nTime = static_cast<std::int32_t>(t * 400);
+    m.nSys = 128 + static_cast<int>(18 * std::cos(phase)) + static_cast<int>(t / 900 % 5) * 4;
+    m.nDia = 80 + static_cast<int>(10 * std::cos(phase)) + static_cast<int>(t / 900 % 3) * 3;
+    m.nPulsePressure = m.nSys - m.nDia;
+    m.nPulse = 72 + static_cast<int>(8 * std::cos(phase));
+    m.nProduct = m.nPulse * m.nSys / 100;
+    doc.m_listAD.push_back(m);
+  }
+  view.moveCursor(QTextCursor::End);
+  for (int selector = 0; selector <= 6; ++selector) view.InsertTrendPage(selector, "Тренд " + std::to_string(selector));
+  CViewGraphH hrv(&doc);
+  hrv.OnInitialUpdate();
+  ReportSources sources;
+  sources.hrvGraphs = [&hrv] { return hrv.ReportGraphs(); };
+  view.SetSources(std::move(sources));
+  view.OnAddHrvToReport();
+  view.AddPqQtReportPage(4);
+  view.AddPqQtReportPage(5);
+  view.OnAddBpAnalysis();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,13 +100,14 @@ int main(int argc, char** argv) {
   AnalysedRecordOptions o;
   o.synth.minutes = 60;
   o.synth.seed = 7;
-  bool extended = false, frame = false;
+  bool extended = false, frame = false, analysisPages = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--minutes" && i + 1 < argc) o.synth.minutes = std::atof(argv[++i]);
     else if (a == "--seed" && i + 1 < argc) o.synth.seed = static_cast<std::uint32_t>(std::atoi(argv[++i]));
     else if (a == "--extended") extended = true;
     else if (a == "--frame") frame = true;
+    else if (a == "--pages") analysisPages = true;
   }
   AnalysedRecord record(o);
   CQuorvelDoc& doc = record.Doc();
@@ -83,6 +120,7 @@ int main(int argc, char** argv) {
   CQuorvelView view(doc);
   view.resize(900, 1000);
   view.OnBuildReport(false);
+  if (analysisPages) AddAnalysisPages(view, doc);
 
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -61,6 +61,8 @@ bool CThread_FonRefresh::Pass() {
     std::erase_if(doc.m_listMarks, [&](const MarkRecord& m) {
       const int t = m.nType;
       if (t <= MarkType::NoiseLead3 || t == MarkType::Arrhythmia) return false;
+      // The rhythm searches' results are not the rhythm pass's to redo.
+      if (m.FromRhythmSearch()) return false;
       const int parent = IsValidMarkType(t) ? types[static_cast<std::size_t>(t)].nParent : 0;
       if (parent == MarkType::Rhythm && keepRate) return false;
       if (parent == MarkType::StGroup && keepST) return false;

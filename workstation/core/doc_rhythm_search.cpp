@@ -36,6 +36,7 @@ MarkRecord SearchMark(SampleIndex start, SampleIndex dur) {
   m.nStart = static_cast<std::int32_t>(start);
   m.nDur = static_cast<std::int32_t>(dur);
   m.nType = MarkType::Other;
+  m.nReserved42[0] = MarkRecord::kOriginRhythmSearch;
   return m;
 }
 

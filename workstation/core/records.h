@@ -101,7 +101,12 @@ struct MarkRecord {
   std::int16_t nType = 0;    // mark type 0..44 (MarkType)
   std::int16_t nExtra = 0;   // lead or extra code; nRR of the first beat inside
   std::int16_t nState = 0;   // state word; nRR of the first beat after the mark
-  std::int16_t nReserved42[3] = {};  // zero in files
+  // nReserved42[0] tells who made the mark: kOriginRhythmSearch for the
+  // results of the rhythm searches (type 39), which the background refresh
+  // keeps; 0 for every other mark (and in older files).
+  std::int16_t nReserved42[3] = {};
+  static constexpr std::int16_t kOriginRhythmSearch = 0x5253;
+  bool FromRhythmSearch() const { return nReserved42[0] == kOriginRhythmSearch; }
 
   SampleIndex End() const { return SampleIndex(nStart) + nDur; }
 

@@ -289,13 +289,22 @@ void FrameDialogs::Install() {
     });
     f.OnUpdateId(id, needRecord);
   }
-  for (int id : {32794, 32796, 33971, 33974, 33981, 33997, 33933, 33959}) {
+  for (int id : {32794, 32796, 33971, 33974, 33981, 33997, 33933, 33959, 33960}) {
     f.OnCommandId(id, [&f, id, &doc] {
       if (!doc.HasRecord() && id != 33997) return;
-      if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(id);
+      // "Добавить в отчет" of the BP, P-Q and Q-T tabs adds that tab's analysis.
+      int command = id;
+      if (id == 33981)
+        command = f.m_nCurTab == kTabBP ? 33933 : f.m_nCurTab == kTabPQ ? 33971 : f.m_nCurTab == kTabQT ? 33974 : id;
+      if (auto* report = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReport))) report->OnCommand(command);
     });
     if (id != 33997) f.OnUpdateId(id, needRecord);
   }
+  // The phrase tree's commands, wherever the focus is.
+  for (int id : {33899, 33900, 33902, 33903, 33906, 33907, 33909, 33910})
+    f.OnCommandId(id, [&f, id] {
+      if (auto* tree = dynamic_cast<gui::CommandTarget*>(f.ObjectWnd(kPaneReportTree))) tree->OnCommand(id);
+    });
   // "Показать ЭКГ": the strip row of the BP tab shown (a half) or hidden.
   f.OnCommandId(33975, [&f] {
     auto& pair = f.m_fRatio[7];

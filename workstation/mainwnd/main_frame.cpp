@@ -30,7 +30,9 @@
 #include "workstation/mainwnd/frame_messages.h"
 #include "workstation/mainwnd/hosted_views.h"
 #include "workstation/mainwnd/splitter_ratio.h"
+#include "workstation/report/report_texts.h"
 #include "workstation/report/ui/font_toolbar.h"
+#include "workstation/report/ui/report_phrases.h"
 #include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_list.h"
@@ -87,6 +89,17 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
                     d.m_timeStart + d.m_nCurPos / kSampleRate};
   });
 
+  m_prompt.SetTimeSeqHooks(
+      [this] {
+        const std::optional<report::RtfDocument> rep = report::TimeSeqReport(*m_pDoc);
+        return rep ? rep->PlainText() : std::string();
+      },
+      [this](std::string text) {
+        if (m_pDoc->ParseDateTime(text) != 0) return false;
+        PositionTyped();
+        return true;
+      });
+
   LoadDeviceList();
   m_fRatio = LoadRatios(*m_services.profile);
   m_scale = LoadScales(*m_services.profile);
@@ -100,7 +113,12 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
   CreateMenus();
   CreateBars();
   OnCreateClient();
-  if (CQuorvelView* report = ReportView()) new CFontToolBar(m_wndResBar, report);
+  if (CQuorvelView* report = ReportView()) {
+    new CFontToolBar(m_wndResBar, report);
+    ReportSources sources;
+    sources.hrvGraphs = [this] { return HrvReportGraphs(); };
+    report->SetSources(std::move(sources));
+  }
 
   // Folders (the current directory stays where it is).
   const RecordFolders folders = ResolveRecordFolders(*m_services.profile, m_services.programFolder);
@@ -298,7 +316,9 @@ void CMainFrame::CreateMenus() {
   add(exports, {ID_EXPORT_RR, ID_EXPORT_ECG, ID_EXPORT_BP, ID_EXPORT_HRV5MIN, ID_EXPORT_EXCEL});
 
   QMenu* report = menuBar()->addMenu(Tr("&Отчет"));
-  add(report, {32793, 33925, 32794, 32796, 32795, 0, 33971, 33974, 33985, 33996, 0, 33997});
+  add(report, {32793, 33925, 32794, 32796, 32795, 0, 33960, 33971, 33974, 33985, 33996, 0, 33997});
+  QMenu* phrases = report->addMenu(Tr("Фразы"));
+  add(phrases, {33900, 33899, 33907, 0, 33902, 33903, 33906, 0, 33909, 33910});
   // The report view's own commands.
   report->addSeparator();
   report->addAction(action(ID_BUILD_REPORT));
@@ -720,6 +740,7 @@ void CMainFrame::OnClose() {
     stored = StoreFrameRect(p, SlotRectKey(slot), rect) && stored;
   }
   static_cast<void>(stored);
+  if (auto* phrases = dynamic_cast<CViewFRM_TreeView*>(ObjectWnd(kPaneReportTree))) phrases->SaveOnClose();
   m_timers.KillAll();
   StopWorkerThreads();
   m_pDoc->OnCloseDocument();

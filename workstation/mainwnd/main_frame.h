@@ -219,6 +219,9 @@ class CMainFrame : public QMainWindow,
   // Gives the HRV graphs their interval dialog and the zebra's scales and
   // computes them again (tab 6 shown).
   void PrepareHrvGraphs();
+  // The HRV view's report graphs of the whole record and, with a night, of
+  // the day and the night, computed anew.
+  std::vector<platform::gui::Picture> HrvReportGraphs();
   void OnCreateClient();
   platform::gui::TabTree::PaneFactory PaneFactory(const std::string& className);
   QWidget* CreateHiddenView(const std::string& className);

@@ -48,6 +48,14 @@ void CMainFrame::PrepareHrvGraphs() {
   pane->RecalcGraphs();
 }
 
+std::vector<gui::Picture> CMainFrame::HrvReportGraphs() {
+  auto* pane = dynamic_cast<CViewFRM_HRV_Gr*>(ObjectWnd(kPaneHRVGraphs));
+  auto* graph = pane ? dynamic_cast<CViewGraphH*>(pane->View()) : nullptr;
+  if (!graph || !m_pDoc->HasRecord()) return {};
+  PrepareHrvGraphs();
+  return graph->ReportGraphs();
+}
+
 void CMainFrame::RegisterGraphCommands() {
   const auto needRecord = [this](gui::CommandUi& ui) { ui.Enable(m_pDoc->HasRecord()); };
   const auto table = [this] { return dynamic_cast<CViewTable*>(ObjectWnd(kPaneTable)); };

@@ -9,10 +9,12 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -95,49 +97,119 @@ std::optional<TimeSeqParams> QtUserPrompt::RunTimeSeqDialog(
   QDialog dlg(m_parent);
   dlg.setObjectName("CDlgTimeSeq");
   dlg.setWindowTitle(Tr("Анализ временных последовательностей"));
-  auto* layout = new QVBoxLayout(&dlg);
-  auto* form = new QFormLayout;
-  const auto field = [&](const char* id, const QString& label, int value) {
+  auto* layout = new QHBoxLayout(&dlg);
+  auto* left = new QVBoxLayout;
+  layout->addLayout(left);
+  // The stored R-R lengthening threshold is shown as the sensitivity
+  // 1000 - threshold.
+  struct Field {
+    QLineEdit* edit;
+    int lo, hi, def;
+  };
+  const auto field = [&](QFormLayout* form, const char* id, const QString& label, int value, int lo, int hi, int def) {
     auto* e = new QLineEdit(QString::number(value), &dlg);
     e->setObjectName(id);
     form->addRow(label, e);
-    return e;
+    return Field{e, lo, hi, def};
   };
-  QLineEdit* minIei = field("minIEI", "Парасистолия: эктопических комплексов в серии, не менее", params.nMinIEI);
-  QLineEdit* ciVar = field("ciVar", "Дисперсия интервала сцепления, мс², не менее", params.nCIVarThreshold);
-  QLineEdit* tol = field("ieiTol", "Допуск кратности межэктопических интервалов, мс", params.nIEIPairTol);
+  auto* para = new QGroupBox(Tr("Парасистолия"), &dlg);
+  auto* paraForm = new QFormLayout(para);
+  const Field ciVar = field(paraForm, "ciVar", Tr("Порог дисперсии СI (мс*мс)"), params.nCIVarThreshold, 1000, 20000, 6000);
+  const Field tol = field(paraForm, "ieiTol", Tr("Порог равенства пары IEI (мс)"), params.nIEIPairTol, 40, 200, 100);
+  const Field minIei = field(paraForm, "minIEI", Tr("Минимальное количество IEI"), params.nMinIEI, 3, 16, 4);
   auto* startPara = new QPushButton(Tr("Старт поиск"), &dlg);
   startPara->setObjectName("startParasystole");
-  form->addRow(startPara);
-  QLineEdit* jump = field("rrJump", "Удлинение R-R: чувствительность, мс", params.nRRJumpSens);
+  startPara->setDefault(true);
+  auto* defPara = new QPushButton(Tr("По умолчанию"), &dlg);
+  defPara->setObjectName("defaultParasystole");
+  paraForm->addRow(startPara, defPara);
+  left->addWidget(para);
+  auto* jumps = new QGroupBox(Tr("coup de main R-R (СА, АВ блок и др.)"), &dlg);
+  auto* jumpForm = new QFormLayout(jumps);
+  const Field jump = field(jumpForm, "rrJump", Tr("Чувствительность алгоритма (300 - 700)"), 1000 - params.nRRJumpSens,
+                           300, 700, 500);
+  jumpForm->addRow(new QLabel(Tr("(i)   Больше чувствительность - меньше достоверность."), &dlg));
   auto* startJump = new QPushButton(Tr("Старт поиск"), &dlg);
   startJump->setObjectName("startJumps");
-  form->addRow(startJump);
-  layout->addLayout(form);
+  auto* defJump = new QPushButton(Tr("По умолчанию"), &dlg);
+  defJump->setObjectName("defaultJumps");
+  jumpForm->addRow(startJump, defJump);
+  left->addWidget(jumps);
   auto* status = new QLabel(&dlg);
   status->setObjectName("status");
-  layout->addWidget(status);
-  const auto values = [&] {
-    TimeSeqParams p = params;
-    p.nMinIEI = minIei->text().toInt();
-    p.nCIVarThreshold = ciVar->text().toInt();
-    p.nIEIPairTol = tol->text().toInt();
-    p.nRRJumpSens = jump->text().toInt();
-    return p;
+  left->addWidget(status);
+  auto* right = new QVBoxLayout;
+  layout->addLayout(right);
+  auto* report = new QTextEdit(&dlg);
+  report->setObjectName("report");
+  report->setMinimumWidth(520);
+  right->addWidget(report);
+  auto* go = new QPushButton(Tr("Переход к выделеному"), &dlg);
+  go->setObjectName("goToSelected");
+  auto* exit = new QPushButton(Tr("Выход"), &dlg);
+  auto* row = new QHBoxLayout;
+  row->addWidget(go);
+  row->addWidget(exit);
+  right->addLayout(row);
+
+  TimeSeqParams current = params;
+  // Reads the fields of a group; false (with the range message, the focus
+  // on the field) when one is not a number in its range.
+  const auto read = [&](std::initializer_list<const Field*> fields) {
+    for (const Field* f : fields) {
+      bool ok = false;
+      const int v = f->edit->text().trimmed().toInt(&ok);
+      if (!ok || v < f->lo || v > f->hi) {
+        MessageBox(QString("Введите целое число от %1 до %2.").arg(f->lo).arg(f->hi).toStdString(), kCaptionProblem,
+                   MsgButtons::Ok, MsgIcon::Warning);
+        f->edit->setFocus();
+        f->edit->selectAll();
+        return false;
+      }
+    }
+    return true;
+  };
+  const auto showReport = [&] {
+    report->clear();
+    if (m_timeSeqReport) report->setPlainText(QString::fromStdString(m_timeSeqReport()));
+    report->moveCursor(QTextCursor::Start);
   };
   const auto run = [&](TimeSeqSearch search) {
+    if (search == TimeSeqSearch::Parasystole) {
+      if (!read({&ciVar, &tol, &minIei})) return;
+      current.nCIVarThreshold = ciVar.edit->text().trimmed().toInt();
+      current.nIEIPairTol = tol.edit->text().trimmed().toInt();
+      current.nMinIEI = minIei.edit->text().trimmed().toInt();
+    } else {
+      if (!read({&jump})) return;
+      current.nRRJumpSens = 1000 - jump.edit->text().trimmed().toInt();
+    }
+    report->clear();
     BeginWaitCursor();
-    if (start) start(search, values());
+    if (start) start(search, current);
     EndWaitCursor();
     status->setText(search == TimeSeqSearch::Parasystole ? "Поиск парасистолии выполнен."
                                                         : "Поиск удлинений R-R выполнен.");
+    showReport();
   };
   QObject::connect(startPara, &QPushButton::clicked, &dlg, [&] { run(TimeSeqSearch::Parasystole); });
   QObject::connect(startJump, &QPushButton::clicked, &dlg, [&] { run(TimeSeqSearch::RRJumps); });
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  layout->addWidget(buttons);
+  QObject::connect(defPara, &QPushButton::clicked, &dlg, [&] {
+    for (const Field* f : {&ciVar, &tol, &minIei}) f->edit->setText(QString::number(f->def));
+  });
+  QObject::connect(defJump, &QPushButton::clicked, &dlg, [&] { jump.edit->setText(QString::number(jump.def)); });
+  QObject::connect(go, &QPushButton::clicked, &dlg, [&] {
+    const QString sel = report->textCursor().selectedText();
+    if (sel.size() >= 8 && sel.size() <= 63 && m_timeSeqGoTo && m_timeSeqGoTo(sel.toStdString())) {
+      dlg.accept();
+      return;
+    }
+    report->setFocus();
+  });
+  QObject::connect(exit, &QPushButton::clicked, &dlg, &QDialog::accept);
+  showReport();
+  startPara->setFocus();
   if (m_dialogHook) QTimer::singleShot(0, &dlg, [this, &dlg] { m_dialogHook(&dlg); });
   dlg.exec();
-  return values();
+  return current;
 }

@@ -36,6 +36,13 @@ class QtUserPrompt : public IUserPrompt {
   std::optional<TimeSeqParams> RunTimeSeqDialog(
       const TimeSeqParams& params, const std::function<void(TimeSeqSearch, const TimeSeqParams&)>& start) override;
   void SetDateSpan(std::function<DateSpan()> span) { m_span = std::move(span); }
+  // The time-sequence dialog's report of the last search (plain text; empty
+  // when none) and its "Переход к выделеному" (true when the selected text
+  // was a time of the record and the views moved there).
+  void SetTimeSeqHooks(std::function<std::string()> report, std::function<bool(std::string)> goTo) {
+    m_timeSeqReport = std::move(report);
+    m_timeSeqGoTo = std::move(goTo);
+  }
   // Tests: called with each dialog just before it runs (to drive it).
   void SetDialogHook(std::function<void(QDialog*)> hook) { m_dialogHook = std::move(hook); }
 
@@ -44,4 +51,6 @@ class QtUserPrompt : public IUserPrompt {
   int m_waitDepth = 0;
   std::function<DateSpan()> m_span;
   std::function<void(QDialog*)> m_dialogHook;
+  std::function<std::string()> m_timeSeqReport;
+  std::function<bool(std::string)> m_timeSeqGoTo;
 };

@@ -536,6 +536,18 @@ int ApplyReportFields(RtfDocument& doc, const std::vector<std::pair<int, int>>& 
   return replaced;
 }
 
+bool TruncateAtPlaceholder(RtfDocument& doc, int number, std::string_view replacement, PlaceholderSyntax syntax) {
+  DocPos at;
+  int n = 0;
+  if (!FindPlaceholder(doc, DocPos{}, syntax, number, at, n)) return false;
+  Paragraph& para = doc.paragraphs[at.para];
+  const CharFormat fmt = para.FormatAt(at.offset);
+  para.Erase(at.offset, para.Size());
+  doc.paragraphs.resize(at.para + 1);
+  para.Insert(at.offset, replacement, fmt);
+  return true;
+}
+
 int ApplyReportFields(RtfDocument& doc, const ReportFields& fields) {
   return ApplyReportFields(doc, fields.stretches, std::vector<std::string>(fields.text.begin(), fields.text.end()));
 }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,5 +59,8 @@ struct PlaceholderSyntax {
 int ApplyReportFields(RtfDocument& doc, const std::vector<std::pair<int, int>>& stretches,
                       const std::vector<std::string>& texts, PlaceholderSyntax syntax = {});
 int ApplyReportFields(RtfDocument& doc, const ReportFields& fields);
+// Replaces placeholder `number` and everything after it with `replacement`
+// (plain text in the placeholder's format); false when it is not found.
+bool TruncateAtPlaceholder(RtfDocument& doc, int number, std::string_view replacement, PlaceholderSyntax syntax = {});
 
 }  // namespace report

@@ -156,3 +156,18 @@ void CDlgFragmentFormat::AddSelectedPhrase(int mode) {
   }
   tree->setFocus();
 }
+
+namespace {
+
+std::function<std::vector<PhraseNode>()>& PhraseTreeSource() {
+  static std::function<std::vector<PhraseNode>()> source;
+  return source;
+}
+
+}  // namespace
+
+void SetReportPhraseTreeSource(std::function<std::vector<PhraseNode>()> source) {
+  PhraseTreeSource() = std::move(source);
+}
+
+std::vector<PhraseNode> ReportPhraseTree() { return PhraseTreeSource() ? PhraseTreeSource()() : std::vector<PhraseNode>{}; }

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ inline constexpr int kPhraseAppend = 1;
 inline constexpr int kPhraseReplace = 2;
 inline constexpr int kPhraseAppendFromTree = 3;
 std::string ApplyPhrase(std::string comment, std::string_view phrase, int mode);
+
+// The report's phrase tree that the dialog copies, as the report's tree
+// view shows it (set by that view; empty without one).
+void SetReportPhraseTreeSource(std::function<std::vector<PhraseNode>()> source);
+std::vector<PhraseNode> ReportPhraseTree();
 
 inline constexpr int kFragmentCommentMax = 400;  // characters
 

@@ -253,6 +253,6 @@ Picture HrvGraphsReportPicture(const HrvGraphsData& d, const QImage& scatter, co
   PictureRecorder rec({1801, 560});
   DrawHrvGraphsReport(rec.Dc(), d, scatter, 559, title);
   Picture p = rec.Finish();
-  p.SetPhysicalSize({18010, 5610});
+  p.SetPhysicalSize({18010, 5609});
   return p;
 }

@@ -219,6 +219,17 @@ Picture CViewGraphH::DrawForReport(int period) {
   return p;
 }
 
+std::vector<Picture> CViewGraphH::ReportGraphs() {
+  std::vector<Picture> out;
+  if (!Ready()) return out;
+  out.push_back(DrawForReport(HrvPeriod::Record));
+  if (m_pDoc->m_patient.nSleepEnd > m_pDoc->m_patient.nSleepStart) {
+    out.push_back(DrawForReport(HrvPeriod::Day));
+    out.push_back(DrawForReport(HrvPeriod::Night));
+  }
+  return out;
+}
+
 void CViewGraphH::AddToReport() {
   IReportInsert* report = FindReportInsert(this);
   if (!report || !Ready()) return;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "workstation/core/document_view.h"
 #include "platform/gui/picture.h"
@@ -50,6 +51,9 @@ class CViewGraphH : public CViewBase00, public IDocumentView {
 
   // The report picture of `period` (the view's own period is kept).
   platform::gui::Picture DrawForReport(int period);
+  // The graphs of the report's HRV page: the whole record and, when the
+  // record has a night, the day and the night.
+  std::vector<platform::gui::Picture> ReportGraphs();
   // Command 33959: for the segment the two intervalograms first, then the
   // graphs of the view's period.
   void AddToReport();

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "platform/gui/picture.h"
+#include "workstation/report/report_texts.h"
 #include "workstation/views/dlg_fragment_format.h"
 #include "workstation/views/dlg_qrs_type.h"
 #include "workstation/views/report_insert.h"
@@ -268,9 +269,7 @@ void CViewLenta::contextMenuEvent(QContextMenuEvent* event) {
 
 void CViewLenta::OnAddFragmentToReport() {
   if (!m_pDoc || !m_pDoc->HasRecord()) return;
-  // The report's phrase tree is not offered here yet: the dialog's tree
-  // starts empty.
-  CDlgFragmentFormat dlg(m_pDoc->m_strLeadName, {}, window());
+  CDlgFragmentFormat dlg(m_pDoc->m_strLeadName, ReportPhraseTree(), window());
   dlg.m_bLead = m_frag.channels;
   dlg.m_bContext = m_frag.context;
   dlg.m_nContextLead = m_frag.contextLead;
@@ -313,7 +312,9 @@ bool CViewLenta::AddFragmentToReport(const FragmentOptions& options) {
   picture.SetPhysicalSize({w * 10, (h + 40) * 10});
   report->InsertPicture(picture, m_strip.m_nStart);
   report->InsertText("\n");
-  if (!options.caption.empty()) report->InsertText(options.caption + "\n\n");
+  // The caption's "<key>" references become their long phrases.
+  const std::string caption = report::MakeFragmentText(options.caption, m_pDoc->m_listPhrases);
+  if (!caption.empty()) report->InsertText(caption + "\n\n");
   return true;
 }
 

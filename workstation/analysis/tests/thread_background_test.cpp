@@ -218,6 +218,10 @@ TEST(FonRefresh, PassRebuildsTrendAndReplacesComputedMarks) {
   std::vector<std::int32_t> rrs(1200, 800);
   doc.m_listQRS = beatseries::FromRR(rrs);
   for (int type : {0, 2, 3, 5, 8, 10, 12, 20, 36, 39}) doc.m_listMarks.push_back(Mark(type, 4000 + type));
+  // A rhythm search's result (type 39 too) is kept; the plain type 39 is not.
+  MarkRecord found = Mark(MarkType::Other, 4100);
+  found.nReserved42[0] = MarkRecord::kOriginRhythmSearch;
+  doc.m_listMarks.push_back(found);
 
   CThread_FonRefresh t(&doc, &f.sink, 3);
   t.SetKeepSwitches(false, true);  // S-T episodes are kept, rate episodes not
@@ -241,9 +245,9 @@ TEST(FonRefresh, PassRebuildsTrendAndReplacesComputedMarks) {
     // rhythm is found rigid).
     std::vector<int> types;
     for (const MarkRecord& mk : doc.m_listMarks) types.push_back(mk.nType);
-    ASSERT_GE(types.size(), 7u);
-    EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 7), (std::vector<int>{0, 2, 3, 5, 8, 12, 36}));
-    for (std::size_t i = 7; i < types.size(); ++i) EXPECT_EQ(types[i], MarkType::Rigid);
+    ASSERT_GE(types.size(), 8u);
+    EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 8), (std::vector<int>{0, 2, 3, 5, 8, 12, 36, 39}));
+    for (std::size_t i = 8; i < types.size(); ++i) EXPECT_EQ(types[i], MarkType::Rigid);
   }
   EXPECT_GT(doc.m_listQRS[100].nHR, 70);  // the rhythm detector ran over the beats
 

@@ -185,7 +185,12 @@ void DrawHistograms(DrawContext& dc, const BpPageData& d, int drawW, int h, bool
     if (!b.above.empty()) dc.TextOut(b.x + b.w - 4, b.y + 2, b.above);
     if (!b.below.empty()) dc.TextOut(b.x + b.w - 4, b.y + 14, b.below);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    if (!b.caption.empty()) dc.TextOut(b.x + 2, std::max(0, b.y - 16), b.caption);
+    if (!b.caption.empty()) {
+      // Nine boxes in one row leave a caption less room than its text: it
+      // is cut at its box's right edge instead of running into the next.
+      Rect r{b.x + 2, std::max(0, b.y - 16), b.x + b.w, b.y};
+      dc.DrawText(b.caption, r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QTextEdit>
 #include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,7 +226,13 @@ TEST(FrameDialogs, GoToTimeAndTimeSequencesAskInTheWindow) {
     } else {
       QTest::mouseClick(dlg->findChild<QPushButton*>("startJumps"), Qt::LeftButton);
       EXPECT_FALSE(dlg->findChild<QLabel*>("status")->text().isEmpty());
+      // The report of the search fills the dialog's text.
+      EXPECT_TRUE(dlg->findChild<QTextEdit*>("report")->toPlainText().contains("чувствительность алгоритма"));
+      // Sensitivity 450 is a threshold of 550 ms; the default button shows 500.
       dlg->findChild<QLineEdit*>("rrJump")->setText("450");
+      QTest::mouseClick(dlg->findChild<QPushButton*>("startJumps"), Qt::LeftButton);
+      QTest::mouseClick(dlg->findChild<QPushButton*>("defaultJumps"), Qt::LeftButton);
+      EXPECT_EQ(dlg->findChild<QLineEdit*>("rrJump")->text(), "500");
       dlg->accept();
     }
   });
@@ -236,7 +243,7 @@ TEST(FrameDialogs, GoToTimeAndTimeSequencesAskInTheWindow) {
   EXPECT_EQ(doc.m_nCurPos, (doc.m_nSamples / kSampleRate) * kSampleRate);
   f.Router().Execute(ID_TIME_SEQ_ANALYSIS);
   EXPECT_EQ(doc.m_nTsResultKind, 2);
-  EXPECT_EQ(doc.m_nRRJumpSens, 450);
+  EXPECT_EQ(doc.m_nRRJumpSens, 550);
   f.Prompt().SetDialogHook({});
   doc.SetModifiedFlag(false);
 }

@@ -12,6 +12,7 @@
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/pane_frame_widgets.h"
 #include "workstation/mainwnd/tests/frame_fixture.h"
+#include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_graph_hrv.h"
 #include "workstation/views/view_graph_st.h"
 #include "workstation/views/view_table.h"
@@ -29,7 +30,7 @@ TEST(MainFrameGraphs, TablesAndHrvTabsAfterTheCalculation) {
     asked.push_back(r);
     return gui::MessageResult::Ok;
   }};
-  StartedApp s(box);
+  StartedApp s(box, nullptr, /*withReport=*/true);
   CMainFrame& f = *s.app->MainFrame();
   ASSERT_TRUE(s.app->OpenDocumentFile(record));
   ASSERT_TRUE(WaitUntil([&] { return Calculated(f); }));
@@ -59,6 +60,23 @@ TEST(MainFrameGraphs, TablesAndHrvTabsAfterTheCalculation) {
   EXPECT_EQ(segment->Period(), 4);
   EXPECT_TRUE(f.Router().Execute(33948));  // one graph
   EXPECT_TRUE(pane->ShowExtra());
+
+  // The HRV page of the report: the two index trends and the HRV graphs of
+  // the whole record, and with a night also of the day and the night; the
+  // view keeps its own period.
+  CQuorvelView* report = f.ReportView();
+  ASSERT_NE(report, nullptr);
+  const auto pictures = [&] {
+    return static_cast<int>(report->document()->toPlainText().count(QChar::ObjectReplacementCharacter));
+  };
+  doc.m_patient.nSleepStart = doc.m_patient.nSleepEnd = 0;
+  EXPECT_TRUE(f.Router().Execute(33960));
+  EXPECT_EQ(pictures(), 3);
+  doc.m_patient.nSleepStart = static_cast<std::int32_t>(doc.m_timeStart + 3600);
+  doc.m_patient.nSleepEnd = static_cast<std::int32_t>(doc.m_timeStart + 7 * 3600);
+  EXPECT_TRUE(f.Router().Execute(33960));
+  EXPECT_EQ(pictures(), 3 + 5);
+  EXPECT_EQ(segment->Period(), 4);
 
   // The table tab and the export by its command.
   ASSERT_TRUE(f.ActivateTab(kTabTables));

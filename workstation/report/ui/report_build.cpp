@@ -19,6 +19,7 @@
 #include "workstation/report/report_plan.h"
 #include "workstation/report/report_templates.h"
 #include "workstation/report/ui/report_bridge.h"
+#include "workstation/report/ui/report_charts.h"
 #include "workstation/report/ui/report_picture.h"
 #include "workstation/report/ui/view_report.h"
 
@@ -83,57 +84,6 @@ platform::gui::Picture DrawFragment(const CQuorvelDoc& doc, const report::Report
   return rec.Finish();
 }
 
-// A trend page: R-R (selector 0) or heart rate (1) per trend step, with the
-// minimum and maximum band, hour ticks along the time axis.
-platform::gui::Picture DrawTrendPage(const CQuorvelDoc& doc, int selector) {
-  const int height = 601, left = 100, bottom = 60;
-  platform::gui::PictureRecorder rec({kPictureWidth, height});
-  QPainter& p = rec.Dc().Painter();
-  const CTrendHRV* tr = doc.m_trendHRV.get();
-  QFont font("Arial");
-  font.setPixelSize(26);
-  p.setFont(font);
-  p.setPen(QPen(Qt::black, 2));
-  p.drawRect(left, 10, kPictureWidth - left - 2, height - bottom - 10);
-  const double lo = selector == 0 ? 200 : 30, hi = selector == 0 ? 1800 : 200;
-  const double plotH = height - bottom - 10;
-  const auto y = [&](double v) { return 10 + plotH - (std::clamp(v, lo, hi) - lo) / (hi - lo) * plotH; };
-  for (int k = 0; k <= 4; ++k) {
-    const double v = lo + (hi - lo) * k / 4;
-    p.drawText(QPointF(5, y(v) + 9), QString::number(static_cast<int>(v)));
-  }
-  if (!tr || tr->m_nRRSteps <= 0) return rec.Finish();
-  const int steps = std::min<int>(tr->m_nRRSteps, static_cast<int>(tr->m_nRRMean.size()));
-  const double w = kPictureWidth - left - 4;
-  const auto x = [&](int i) { return left + 2 + w * i / std::max(1, steps - 1); };
-  const auto value = [&](std::int32_t rr) { return selector == 0 ? double(rr) : 60000.0 / std::max(1, rr); };
-  p.setPen(QPen(QColor(160, 160, 220), 1.5));
-  for (int i = 0; i < steps; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    if (tr->m_nRRMin[k] == INT_MAX || tr->m_nRRMax[k] <= 0) continue;
-    p.drawLine(QPointF(x(i), y(value(tr->m_nRRMin[k]))), QPointF(x(i), y(value(tr->m_nRRMax[k]))));
-  }
-  p.setPen(QPen(Qt::black, 3));
-  QPolygonF mean;
-  for (int i = 0; i < steps; ++i) {
-    const std::int32_t rr = tr->m_nRRMean[static_cast<std::size_t>(i)];
-    if (rr == INT_MAX || rr <= 0) continue;
-    mean << QPointF(x(i), y(value(rr)));
-  }
-  p.drawPolyline(mean);
-  // Hour ticks.
-  const double hours = static_cast<double>(doc.m_nSamples) / (3600.0 * kSampleRate);
-  p.setPen(QPen(Qt::black, 2));
-  for (int h = 0; h <= static_cast<int>(hours); ++h) {
-    const double xx = left + 2 + w * h / std::max(1e-9, hours);
-    p.drawLine(QPointF(xx, height - bottom), QPointF(xx, height - bottom + 12));
-    if (h % 2 == 0)
-      p.drawText(QPointF(xx - 30, height - 12),
-                 QString::fromStdString(doc.FormatPosTime(std::int64_t(h) * 3600 * kSampleRate, false).substr(0, 5)));
-  }
-  return rec.Finish();
-}
-
 }  // namespace
 
 // The record counts as viewed once its report is made or printed.
@@ -173,7 +123,11 @@ void CQuorvelView::RunStep(const report::ReportStep& step) {
     case StepKind::TrendPage:
     case StepKind::Fragment: {
       const bool fragment = step.kind == StepKind::Fragment;
-      const platform::gui::Picture pic = fragment ? DrawFragment(m_doc, step) : DrawTrendPage(m_doc, step.selector);
+      const platform::gui::Picture pic =
+          fragment ? DrawFragment(m_doc, step)
+                   : report::RecordReportPicture(600, 6010, [&](platform::gui::DrawContext& dc) {
+                       report::DrawTrendPage(dc, m_doc, 601, step.selector);
+                     });
       QTextCursor c = EndCursor();
       const std::int64_t span = std::int64_t(kPictureWidth) * kSampleRate / 250;
       InsertReportPicture(c, MakeReportPicture(pic, fragment ? std::max<std::int64_t>(0, step.centre - span / 2) : -1),

@@ -134,7 +134,10 @@ int CQuorvelView::PrintTo(QPrinter& printer) {
     p.translate(kBodyLeft, kBodyTop);
     p.scale(1.0 / kUnitsPerTenthMm, 1.0 / kUnitsPerTenthMm);
     const double visible = second < 0 ? bodyH : copy.documentLayout()->blockBoundingRect(copy.findBlock(second)).top();
-    const QRectF clip(0, 0, bodyW, std::min(bodyH, second < 0 ? bodyH : std::max(1.0, visible)));
+    // Report pictures are 180.1 mm wide, wider than the body: they run on
+    // into the right margin (as in the editor) rather than lose their edge.
+    const double clipW = (kSheetW - kBodyLeft) * kUnitsPerTenthMm;
+    const QRectF clip(0, 0, clipW, std::min(bodyH, second < 0 ? bodyH : std::max(1.0, visible)));
     copy.drawContents(&p, clip);
     p.restore();
     DrawFrame(p, texts, pages);

@@ -14,6 +14,7 @@
 #include "workstation/report/rtf_writer.h"
 #include "workstation/report/ui/dlg_report_settings.h"
 #include "workstation/report/ui/report_bridge.h"
+#include "workstation/report/ui/report_phrases.h"
 #include "workstation/report/ui/report_picture.h"
 #include "workstation/views/view_registry.h"
 
@@ -44,6 +45,9 @@ CQuorvelView::CQuorvelView(CQuorvelDoc& doc, QWidget* parent) : QTextEdit(parent
   document()->setDefaultFont(QFont("Arial", 10));
   RegisterCommands();
   m_doc.SetReportStore(this);
+  // The long phrases that fragment captions may name; a missing file leaves
+  // the list empty.
+  static_cast<void>(LoadPhrases(m_doc, PhraseFileSettings::Of(m_doc)));
 }
 
 CQuorvelView::~CQuorvelView() {
@@ -57,6 +61,13 @@ void CQuorvelView::RegisterCommands() {
   OnUpdateId(ID_GO_TO_SELECTED, [this](platform::gui::CommandUi& ui) { ui.Enable(textCursor().hasSelection()); });
   OnCommandId(ID_REPORT_SETTINGS, [this] { OnReportSettings(); });
   OnCommandId(ID_REPORT_COLOR, [this] { OnColor(); });
+  OnCommandId(32794, [this] { OnAddTrend(); });
+  OnCommandId(33933, [this] { OnAddBpAnalysis(); });
+  OnCommandId(33960, [this] { OnAddHrvToReport(); });
+  OnCommandId(33971, [this] { AddPqQtReportPage(4); });
+  OnCommandId(33974, [this] { AddPqQtReportPage(5); });
+  OnCommandId(33996, [this] { OnIntervalStatistics(); });
+  OnCommandId(33997, [this] { OnLongPhrases(); });
   OnCommandId(57607, [this] { OnFilePrint(); });
   OnCommandId(57608, [this] { PrintDirect(); });
   OnCommandId(57609, [this] { OnFilePrintPreview(); });
@@ -240,4 +251,5 @@ void CQuorvelView::OnColor() {
 
 void RegisterReportViews(ViewRegistry& registry) {
   registry.Register("CQuorvelView", [](CQuorvelDoc& doc, QWidget* parent) { return new CQuorvelView(doc, parent); });
+  RegisterPhraseViews(registry);
 }

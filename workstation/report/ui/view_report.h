@@ -23,6 +23,7 @@
 
 class CQuorvelDoc;
 class QPrinter;
+class CDlgAddTrend;
 
 namespace report {
 struct ReportStep;
@@ -33,6 +34,9 @@ struct ReportStep;
 struct ReportSources {
   std::function<platform::gui::Picture()> classifier;
   std::function<void(IReportInsert&)> tables;
+  // The HRV view's graphs for the HRV page: the whole record and, with a
+  // night, the day and the night.
+  std::function<std::vector<platform::gui::Picture>()> hrvGraphs;
 };
 
 inline constexpr int ID_BUILD_REPORT = 33895;     // "Сформировать отчет"
@@ -73,6 +77,19 @@ class CQuorvelView : public QTextEdit, public IReportStore, public IReportInsert
   void OnGoToSelected();
   void OnReportSettings();
   void OnColor();
+  // Analysis pages at the caret: a trend graph (selector 0..6 of the
+  // add-trend dialog, with its caption), the HRV page (33960), the P-Q (4,
+  // 33971) or Q-T (5, 33974) page, the blood-pressure analysis (33933) and
+  // the statistics of the current analysis interval (33996).
+  void InsertTrendPage(int selector, const std::string& caption);
+  void OnAddHrvToReport();
+  void AddPqQtReportPage(int page);
+  void OnAddBpAnalysis();
+  void OnIntervalStatistics();
+  // 32794: the add-trend dialog (created once, modeless); 33997: the
+  // long-phrase dialog.
+  void OnAddTrend();
+  void OnLongPhrases();
   // 57607 with the print dialog; 57609 the preview.
   void OnFilePrint();
   void OnFilePrintPreview();
@@ -99,12 +116,15 @@ class CQuorvelView : public QTextEdit, public IReportStore, public IReportInsert
   void RunStep(const report::ReportStep& step);
   void AppendText(const std::string& utf8, const QTextCharFormat& format);
   QTextCursor EndCursor() const;
+  void InsertAtCaret(const std::string& utf8, const QTextCharFormat& format);
+  void InsertChart(const platform::gui::Picture& picture);
 
   CQuorvelDoc& m_doc;
   ReportSources m_sources;
   std::pair<int, int> m_savedSel{0, 0};
   int m_bPrintPreview = 0;
   bool m_bLoaded = false;  // the text came from the record's "rep" (or was built)
+  CDlgAddTrend* m_dlgAddTrend = nullptr;  // child of this view
 };
 
 // The character formats of the report's senders.

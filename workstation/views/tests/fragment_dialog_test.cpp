@@ -19,6 +19,7 @@
 #include "workstation/views/report_insert.h"
 #include "workstation/views/strip_host.h"
 #include "workstation/views/view_lenta.h"
+#include "workstation/views/view_table.h"
 
 using namespace viewtest;
 
@@ -128,6 +129,31 @@ TEST(FragmentDialog, StripSendsTheFragmentOnlyWithALead) {
   EXPECT_EQ(strip->m_frag.channels, (std::array<int, 3>{0, 1, 0}));
   EXPECT_EQ(strip->m_frag.contextLead, 1);
   EXPECT_EQ(strip->m_frag.caption, "Пароксизм");
+
+  // The report's phrase tree is offered, and "<key>" references in the
+  // caption go as their long phrases (the caption is kept as typed).
+  doc.m_listPhrases = {{"нр", "нормальный ритм"}};
+  SetReportPhraseTreeSource([] { return std::vector<PhraseNode>{{"Ритм", {{"синусовый", {}}}}}; });
+  AnswerModal<CDlgFragmentFormat>([](CDlgFragmentFormat& dlg) {
+    EXPECT_EQ(dlg.tree->topLevelItemCount(), 1);
+    dlg.comment->setText(QString::fromUtf8("Фрагмент: <нр>, <нет>."));
+    dlg.accept();
+  });
+  strip->OnCommand(ID_ADD_FRAGMENT);
+  SetReportPhraseTreeSource({});
+  EXPECT_EQ(frame.texts.back(), "Фрагмент:  нормальный ритм ,  .\n\n");
+  EXPECT_EQ(strip->m_frag.caption, "Фрагмент: <нр>, <нет>.");
+  doc.m_listPhrases.clear();
+}
+
+TEST(AddTablesDialog, ShowsTheChoiceAndReadsTheChecks) {
+  App();
+  CDlgAddTables dlg({0, 1, 0, 1});
+  EXPECT_FALSE(dlg.Box(0)->isChecked());
+  EXPECT_TRUE(dlg.Box(1)->isChecked());
+  dlg.Box(0)->setChecked(true);
+  dlg.Box(3)->setChecked(false);
+  EXPECT_EQ(dlg.Chosen(), (std::array<int, 4>{1, 1, 0, 0}));
 }
 
 }  // namespace

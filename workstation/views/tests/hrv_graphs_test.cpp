@@ -158,7 +158,7 @@ TEST_F(HrvViewTest, PositionsKeysAndTheReportPicture) {
   const platform::gui::Picture p = view->DrawForReport(1);
   EXPECT_EQ(p.LogicalSize().cx, 1801);
   EXPECT_EQ(p.LogicalSize().cy, 560);
-  EXPECT_EQ(p.PhysicalSize().cy, 5610);
+  EXPECT_EQ(p.PhysicalSize().cy, 5609);
   EXPECT_EQ(view->Period(), 4);
   EXPECT_NE(view->ReportTitle(1).find("Период наблюдения:"), std::string::npos);
   // A client below 90 pixels draws nothing.

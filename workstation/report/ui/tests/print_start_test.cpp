@@ -20,16 +20,7 @@
 
 namespace {
 
-std::string PdfText(const std::string& pdf) {
-  std::string out;
-  if (FILE* p = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using reporttest::PdfText;
 
 TEST(PrintStart, SlashPPrintsTheRecordsReportAndEnds) {
   reporttest::App();

@@ -1,5 +1,6 @@
 #include "report_ui_test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace reporttest {
@@ -13,6 +14,17 @@ QApplication& App() {
     return new QApplication(argc, argv);
   }();
   return *app;
+}
+
+std::string PdfText(const std::string& pdf) {
+  std::string out;
+  if (FILE* p = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
 }
 
 }  // namespace reporttest
