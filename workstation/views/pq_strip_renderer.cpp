@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "platform/arith.h"
 
@@ -22,34 +23,174 @@ const char* Name2(int mode) { return mode == PqStripMode::PQ ? "P" : "QT"; }
 
 }  // namespace
 
-void DrawPqStrip(DrawContext& dc, std::span<const QrsBeatRecord> beats, const PqStripRange& r, const PqStripScreen& s) {
+namespace {
+
+// Rows of one area stacked from `top`, groups apart by half a row.
+struct Row {
+  std::string text;
+  COLORREF color = 0;
+  bool groupStart = false;
+};
+
+int StackHeight(const std::vector<Row>& rows, int px) {
+  int h = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) h += px + (i > 0 && rows[i].groupStart ? px / 2 : 0);
+  return h;
+}
+
+// Rows at `px` from (left, top); returns the bottom.
+int PlaceRows(std::vector<PqStripText>& out, const std::vector<Row>& rows, int left, int top, int px,
+              const PqTextWidth& width) {
+  int y = top;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0 && rows[i].groupStart) y += px / 2;
+    out.push_back({left, y, left + width(rows[i].text, px), y + px, rows[i].text, rows[i].color, px});
+    y += px;
+  }
+  return y;
+}
+
+constexpr int kMaxPx = 14, kMinPx = 8;
+constexpr int kArrowW = 9, kArrowH = 4;
+const char* const kScaleCaption = "Масштаб";
+
+}  // namespace
+
+std::vector<std::string> PqPanelTexts(const PqStripStats& st, int mode) {
+  if (mode == PqStripMode::RR)
+    return {PqMeanText("RR", st.sum1, st.n1), PqRangeText(st.min1, st.max1, st.n1), PqRateText(st)};
+  return {PqMeanText(Name1(mode), st.sum1, st.n1), PqRangeText(st.min1, st.max1, st.n1),
+          PqMeanText(Name2(mode), st.sum2, st.n2), PqRangeText(st.min2, st.max2, st.n2), PqRateText(st)};
+}
+
+int PqPanelWidth(const PqTextWidth& width) {
+  int w = 0;
+  for (const char* t : {"RR 2000 ms", "QT 600 ms", "PQ 300 ms", "2000-2000", "ЧСС: 200"})
+    w = std::max(w, width(t, kMaxPx));
+  return w + 10;
+}
+
+PqStripTexts LayoutPqStripTexts(const PqStripScreen& s, const std::string& scaleText,
+                                const std::vector<std::string>& panelTexts, const PqTextWidth& width) {
+  PqStripTexts out;
+  const COLORREF c1 = RGB(22, 83, 95), c2 = RGB(70, 147, 159);
+  const int areaBottom = s.height - 4;  // above the two bottom lines
+  // --- The label area: names and the range from the top, the scale caption
+  // with its arrow at the bottom, the scale value at the top right.
+  {
+    const int left = 3, right = s.labelW - 2;
+    std::vector<std::string> names;
+    std::vector<COLORREF> nameColors;
+    if (s.mode == PqStripMode::RR) {
+      names = {"R-R(n) мc"};
+      nameColors = {RGB(0, 0, 0)};
+    } else {
+      names = {s.mode == PqStripMode::PQ ? "P-Q (n) мc" : "R-R (n) мc", s.mode == PqStripMode::PQ ? "P    (n) мc" : "Q-T (n) мc"};
+      nameColors = {c1, c2};
+    }
+    const auto build = [&](int px, bool fitOnly) -> std::optional<std::vector<PqStripText>> {
+      std::vector<PqStripText> texts;
+      const int scaleW = width(scaleText, px);
+      if (right - scaleW < left) return std::nullopt;
+      texts.push_back({right - scaleW, 2, right, 2 + px, scaleText, RGB(0, 0, 0), px});
+      std::vector<Row> top;
+      for (std::size_t i = 0; i < names.size(); ++i) top.push_back({names[i], nameColors[i], false});
+      // The range in one line, or split after its "-".
+      if (!s.rangeText.empty()) {
+        const std::size_t dash = s.rangeText.find('-');
+        if (width(s.rangeText, px) <= right - left || dash == std::string::npos) {
+          top.push_back({s.rangeText, RGB(0, 0, 0), true});
+        } else {
+          top.push_back({s.rangeText.substr(0, dash + 1), RGB(0, 0, 0), true});
+          top.push_back({s.rangeText.substr(dash + 1), RGB(0, 0, 0), false});
+        }
+      }
+      const int captionW = width(kScaleCaption, px);
+      const int captionTop = areaBottom - px;
+      bool fits = captionTop >= 2 && left + captionW + 3 + kArrowW <= right;
+      // The first name shares its row with the scale value.
+      if (!top.empty() && left + width(top[0].text, px) > right - scaleW - 4) fits = false;
+      for (const Row& r : top) fits = fits && left + width(r.text, px) <= right;
+      if (2 + StackHeight(top, px) > captionTop - 1) {
+        if (fitOnly) return std::nullopt;
+        while (!top.empty() && 2 + StackHeight(top, px) > captionTop - 1) top.pop_back();
+      }
+      if (fitOnly && !fits) return std::nullopt;
+      // Left out where a text is too wide even so.
+      std::vector<Row> kept;
+      for (std::size_t i = 0; i < top.size(); ++i) {
+        const int limit = i == 0 ? right - scaleW - 4 : right;
+        if (left + width(top[i].text, px) <= limit) kept.push_back(top[i]);
+      }
+      PlaceRows(texts, kept, left, 2, px, width);
+      if (captionTop >= 2 && left + captionW + 3 + kArrowW <= right) {
+        texts.push_back({left, captionTop, left + captionW, captionTop + px, kScaleCaption, RGB(0, 0, 0), px});
+        out.arrow = true;
+        out.arrowLeft = left + captionW + 3;
+        out.arrowTop = captionTop + (px - kArrowH) / 2;
+      }
+      return texts;
+    };
+    std::optional<std::vector<PqStripText>> texts;
+    for (int px = kMaxPx; px >= kMinPx && !texts; --px) {
+      out.arrow = false;
+      texts = build(px, true);
+    }
+    if (!texts) {
+      out.arrow = false;
+      texts = build(kMinPx, false);
+    }
+    if (texts) out.texts = std::move(*texts);
+  }
+  // --- The right panel.
+  {
+    const int left = s.width - s.panelW + 5, right = s.width - 3;
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < panelTexts.size(); ++i) rows.push_back({panelTexts[i], RGB(0, 0, 0), i > 0 && i % 2 == 0});
+    int px = kMaxPx;
+    for (; px > kMinPx; --px) {
+      bool fits = 2 + StackHeight(rows, px) <= areaBottom;
+      for (const Row& r : rows) fits = fits && left + width(r.text, px) <= right;
+      if (fits) break;
+    }
+    while (!rows.empty() && 2 + StackHeight(rows, px) > areaBottom) rows.pop_back();
+    std::vector<Row> kept;
+    for (const Row& r : rows)
+      if (left + width(r.text, px) <= right) kept.push_back(r);
+    PlaceRows(out.texts, kept, left, 2, px, width);
+  }
+  return out;
+}
+
+PqStripTexts DrawPqStrip(DrawContext& dc, std::span<const QrsBeatRecord> beats, const PqStripRange& r,
+                         const PqStripScreen& s) {
   const COLORREF back = RGB(252, 255, 255);
   dc.FillSolidRect(0, 0, s.width, s.height, RGB(255, 255, 255));
   dc.FillSolidRect(1, 1, s.labelW + 1, s.height - 3, back);
   const int panelX = s.width - s.panelW;
   dc.FillSolidRect(panelX, 1, s.panelW - 1, s.height - 3, back);
-  dc.SelectFont(Arial(14));
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(RGB(0, 0, 0));
-  dc.SetTextAlign(TA_LEFT | TA_BOTTOM);
-  dc.TextOut(3, 77, "Масштаб");
-  dc.SelectPen({PS_SOLID, 1, RGB(0, 0, 0)});
-  for (int i = 0; i < 4; ++i) {
-    const int y = s.barStep == 1 ? 70 + i : 73 - i;
-    dc.MoveTo(57 - i, y);
-    dc.LineTo(59 + i, y);
-  }
+  const PqTextWidth width = [&dc](std::string_view text, int px) {
+    dc.SelectFont(Arial(px));
+    return dc.GetTextExtent(text).cx;
+  };
+  const PqStripStats st = PqStatsOf(beats, r, s.mode);
+  const PqStripTexts L = LayoutPqStripTexts(s, s.mode == PqStripMode::PQ ? "300" : std::to_string(r.rrScale),
+                                            PqPanelTexts(st, s.mode), width);
   dc.SetTextAlign(TA_LEFT | TA_TOP);
-  dc.TextOut(3, 32, s.rangeText);
-  const COLORREF c1 = RGB(22, 83, 95), c2 = RGB(70, 147, 159);
-  if (s.mode == PqStripMode::RR) {
-    dc.TextOut(3, 4, "R-R(n) мc");
-  } else {
-    dc.SetTextColor(c1);
-    dc.TextOut(3, 4, s.mode == PqStripMode::PQ ? "P-Q (n) мc" : "R-R (n) мc");
-    dc.SetTextColor(c2);
-    dc.TextOut(3, 16, s.mode == PqStripMode::PQ ? "P    (n) мc" : "Q-T (n) мc");
-    dc.SetTextColor(RGB(0, 0, 0));
+  for (const PqStripText& t : L.texts) {
+    dc.SelectFont(Arial(t.fontPx));
+    dc.SetTextColor(t.color);
+    dc.TextOut(t.left, t.top, t.text);
+  }
+  dc.SelectPen({PS_SOLID, 1, RGB(0, 0, 0)});
+  if (L.arrow) {
+    // Four short lines, the widest at the bottom (up, step 1) or at the top.
+    for (int i = 0; i < 4; ++i) {
+      const int y = L.arrowTop + (s.barStep == 1 ? i : 3 - i);
+      dc.MoveTo(L.arrowLeft + 3 - i, y);
+      dc.LineTo(L.arrowLeft + 5 + i, y);
+    }
   }
   const int D = s.height - s.labelH;
   const int base = D;
@@ -58,8 +199,6 @@ void DrawPqStrip(DrawContext& dc, std::span<const QrsBeatRecord> beats, const Pq
   dc.MoveTo(s.labelW, base);
   dc.LineTo(panelX, base);
   dc.LineTo(panelX, 2);
-  dc.SetTextAlign(TA_RIGHT | TA_TOP);
-  dc.TextOut(s.labelW - 2, 2, s.mode == PqStripMode::PQ ? "300" : std::to_string(r.rrScale));
 
   int x = s.labelW + 2;
   for (std::size_t i = r.first; i < r.first + r.count && i < beats.size(); ++i, x += s.barStep) {
@@ -73,23 +212,9 @@ void DrawPqStrip(DrawContext& dc, std::span<const QrsBeatRecord> beats, const Pq
     dc.FillSolidRect(x, base - bar.first, s.barStep, bar.first, p1);
     if (bar.second > 0) dc.FillSolidRect(x, base - bar.second, s.barStep, bar.second, p2);
   }
-
-  const PqStripStats st = PqStatsOf(beats, r, s.mode);
-  const int tx = panelX + 5;
-  dc.SetTextAlign(TA_LEFT | TA_TOP);
-  if (s.mode == PqStripMode::RR) {
-    dc.TextOut(tx, 4, PqMeanText("RR", st.sum1, st.n1));
-    dc.TextOut(tx, 16, PqRangeText(st.min1, st.max1, st.n1));
-    dc.TextOut(tx, 40, PqRateText(st));
-  } else {
-    dc.TextOut(tx, 2, PqMeanText(Name1(s.mode), st.sum1, st.n1));
-    dc.TextOut(tx, 14, PqRangeText(st.min1, st.max1, st.n1));
-    dc.TextOut(tx, 32, PqMeanText(Name2(s.mode), st.sum2, st.n2));
-    dc.TextOut(tx, 44, PqRangeText(st.min2, st.max2, st.n2));
-    dc.TextOut(tx, 63, PqRateText(st));
-  }
   dc.FillSolidRect(0, s.height - 2, s.width, 1, RGB(240, 240, 240));
   dc.FillSolidRect(0, s.height - 1, s.width, 1, RGB(160, 160, 160));
+  return L;
 }
 
 Picture PqStripReportPicture(std::span<const QrsBeatRecord> beats, std::size_t first, int mode, int rrScale) {

@@ -248,23 +248,25 @@ BandSummary CStripModel::BandValues(int minTextWidth) const {
 
 // ---- texts ----------------------------------------------------------------------
 
-std::string CStripModel::FormatTitle(SampleIndex start) const {
-  const CQuorvelDoc* doc = Doc();
-  if (!doc) return {};
-  const int rate = doc->m_nSampleRate > 0 ? doc->m_nSampleRate : kSampleRate;
-  const platform::DateTime t = platform::LocalTime(doc->m_timeStart + std::max<SampleIndex>(start, 0) / rate);
+std::string StripTitleText(const CQuorvelDoc& doc, SampleIndex start, int ampl, int speed) {
+  const int rate = doc.m_nSampleRate > 0 ? doc.m_nSampleRate : kSampleRate;
+  const platform::DateTime t = platform::LocalTime(doc.m_timeStart + std::max<SampleIndex>(start, 0) / rate);
   char when[64];
   std::snprintf(when, sizeof when, "%.2d.%.2d.%d   %.2d:%.2d:%.2d", t.day, t.month, t.year, t.hour, t.minute,
                 t.second);
   char text[160];
   std::snprintf(text, sizeof text, "%s      %d мм/мВ      %d мм/сек", when,
-                StripScale::kAmplMmPerMv[std::clamp(m_nAmpl, 0, 4)],
-                StripScale::kSpeedMmPerSec[std::clamp(m_nSpeed, 0, 4)]);
+                StripScale::kAmplMmPerMv[std::clamp(ampl, 0, 4)], StripScale::kSpeedMmPerSec[std::clamp(speed, 0, 4)]);
   std::string title = text;
-  if (doc->m_bIsoFilter) title += g_arrMessages[224];
-  if (doc->m_bMioFilter) title += g_arrMessages[225];
-  if (!doc->m_bIsoFilter && !doc->m_bMioFilter) title += "    F-Нет";
+  if (doc.m_bIsoFilter) title += g_arrMessages[224];
+  if (doc.m_bMioFilter) title += g_arrMessages[225];
+  if (!doc.m_bIsoFilter && !doc.m_bMioFilter) title += "    F-Нет";
   return title;
+}
+
+std::string CStripModel::FormatTitle(SampleIndex start) const {
+  const CQuorvelDoc* doc = Doc();
+  return doc ? StripTitleText(*doc, start, m_nAmpl, m_nSpeed) : std::string();
 }
 
 bool CStripModel::SelectedWithLength(int type) const {

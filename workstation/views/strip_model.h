@@ -53,6 +53,10 @@ inline constexpr int kCaliperMicrovolts[5] = {5000, 2000, 1000, 500, 250};
 int PxPerMv(int ampl, int cellH);
 }  // namespace StripScale
 
+// The strip's title for a stretch starting at `start`: date and time, the
+// scale of amplitude index `ampl` and speed index `speed`, the filters on.
+std::string StripTitleText(const CQuorvelDoc& doc, SampleIndex start, int ampl, int speed);
+
 // One value of the R-R band, centred between two beats.
 struct BandValue {
   int x = 0;  // centre, drawing-area coordinates

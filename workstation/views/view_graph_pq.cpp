@@ -24,70 +24,83 @@ void InsertStatText(QTextCursor& cursor, const std::vector<std::string>& pieces)
 
 void DrawPqPanel(DrawContext& dc, const PqPanelSpec& p, int w, int h, COLORREF brush) {
   const Pen outline{PS_SOLID, 1, RGB(160, 160, 160)};
-  dc.SelectPen(outline);
-  dc.SelectBrush(Brush::Solid(brush));
-  dc.RoundRect(3, 3, w - 3, h - 3, 5, 5);
-  dc.SelectBrush(Brush::Solid(RGB(255, 255, 255)));
-  dc.Rectangle(41, 19, w - 5, h - 19);
-  const int PW = w - 46, PH = h - 40, y0 = h - 21;
-  if (PW <= 0 || PH <= 0) return;
-  const int N = p.bins;
-  if (p.bandLength > 0)
-    dc.FillSolidRect(MulDiv(p.bandFirst, PW, N) + 41, 20, MulDiv(p.bandLength, PW, N), PH, RGB(245, 255, 245));
   Font f;
   f.height = 14;
   f.face = "Arial";
   dc.SelectFont(f);
+  const int line = 14;  // the font's cell height
+  const auto textW = [&dc](const std::string& t) { return dc.GetTextExtent(t).cx; };
+  // The modal value's texts left of the plot, which starts after the
+  // widest of them.
+  const std::string left[4] = {"Макс:", PqModeText(p), std::to_string(p.modeCount), PqModeShareText(p)};
+  int plotLeft = 41;
+  for (const std::string& t : left) plotLeft = std::max(plotLeft, 5 + textW(t) + 3);
+  dc.SelectPen(outline);
+  dc.SelectBrush(Brush::Solid(brush));
+  dc.RoundRect(3, 3, w - 3, h - 3, 5, 5);
+  dc.SelectBrush(Brush::Solid(RGB(255, 255, 255)));
+  dc.Rectangle(plotLeft, 19, w - 5, h - 19);
+  const int PW = w - 5 - plotLeft, PH = h - 40, y0 = h - 21;
+  if (PW <= 0 || PH <= 0) return;
+  const int N = p.bins;
+  if (p.bandLength > 0)
+    dc.FillSolidRect(MulDiv(p.bandFirst, PW, N) + plotLeft, 20, MulDiv(p.bandLength, PW, N), PH, RGB(245, 255, 245));
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(0, 0, 0));
   dc.SetTextAlign(TA_BOTTOM | TA_LEFT);
   dc.TextOut(22, 18, p.name);
-  dc.TextOut(5, 56, "Макс:");
-  dc.TextOut(5, 68, PqModeText(p));
-  dc.TextOut(5, 80, std::to_string(p.modeCount));
-  dc.TextOut(5, 92, PqModeShareText(p));
+  for (int i = 0; i < 4; ++i)
+    if (56 + i * line <= y0) dc.TextOut(5, 56 + i * line, left[i]);
   dc.SetTextAlign(TA_TOP | TA_LEFT);
-  dc.TextOut(41, h - 18, p.left);
+  dc.TextOut(plotLeft, h - 18, p.left);
   dc.SetTextAlign(TA_TOP | TA_RIGHT);
-  dc.TextOut(PW + 39, h - 18, p.right);
+  dc.TextOut(w - 7, h - 18, p.right);
   // Shares: the one above the limit, then the one below it, the rest after
-  // a separator.
+  // a separator. Labels and values in columns as wide as their widest text.
   if (!p.shares.empty() && (!p.qtView || PH > 74)) {
+    int labelsW = 0, valuesW = 0;
+    for (const PqShare& s : p.shares) {
+      labelsW = std::max(labelsW, textW(s.label));
+      valuesW = std::max(valuesW, textW(std::to_string(s.value) + "%"));
+    }
+    const int gap = 8;
+    // Q-T view: from the plot's left; else ending at the plot's right.
+    const int x0 = p.qtView ? plotLeft + 4 : w - 9 - valuesW - gap - labelsW;
+    const int valueRight = x0 + labelsW + gap + valuesW;
     int y = 19;
     for (std::size_t i = 0; i < p.shares.size(); ++i) {
       const PqShare& s = p.shares[i];
       const bool last = i + 1 == p.shares.size() && s.label.empty();
       if (last) {
         dc.SelectPen(outline);
-        const int x0 = p.qtView ? 49 : PW - 31, x1 = p.qtView ? 109 : PW + 37;
         dc.MoveTo(x0, y + 2);
-        dc.LineTo(x1, y + 2);
+        dc.LineTo(valueRight + 2, y + 2);
         y += 4;
       }
       if (!s.label.empty()) {
         dc.SetTextAlign(TA_TOP | (s.labelLeft ? TA_LEFT : TA_RIGHT));
-        dc.TextOut(s.labelLeft ? 45 : PW + 11, y, s.label);
+        dc.TextOut(s.labelLeft ? x0 : x0 + labelsW, y, s.label);
       }
       dc.SetTextAlign(TA_TOP | TA_RIGHT);
-      dc.TextOut(p.qtView ? 113 : PW + 37, y, std::to_string(s.value) + "%");
-      y += 12;
+      dc.TextOut(valueRight, y, std::to_string(s.value) + "%");
+      y += line;
     }
   }
   if (p.deviation) {
     dc.SelectPen(outline);
-    dc.MoveTo(PW / 2 + 41, 19);
-    dc.LineTo(PW / 2 + 41, h - 17);
+    dc.MoveTo(PW / 2 + plotLeft, 19);
+    dc.LineTo(PW / 2 + plotLeft, h - 17);
   }
   // The step curve against the modal count (a zero count gives MulDiv's
   // -1: one pixel below the base line).
   dc.SelectPen({PS_SOLID, 1, RGB(0, 0, 255)});
-  dc.MoveTo(41, y0);
+  dc.MoveTo(plotLeft, y0);
   for (int i = 0; i < N; ++i) {
     const int idx = p.firstIndex + i;
     const int count = p.dist && idx >= 0 && idx < 256 ? p.dist[idx] : 0;
     const int y = y0 - std::clamp(MulDiv(count, PH, p.modeCount), -1, PH);
-    dc.LineTo(MulDiv(i, PW, N) + 41, y);
-    dc.LineTo(MulDiv(i + 1, PW, N) + 41, y);
+    dc.LineTo(MulDiv(i, PW, N) + plotLeft, y);
+    dc.LineTo(MulDiv(i + 1, PW, N) + plotLeft, y);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "workstation/report/report_texts.h"
 #include "workstation/views/dlg_fragment_format.h"
 #include "workstation/views/dlg_qrs_type.h"
+#include "workstation/views/fragment_picture.h"
 #include "workstation/views/report_insert.h"
 
 #include "workstation/core/doc_messages.h"
@@ -291,26 +292,20 @@ bool CViewLenta::AddFragmentToReport(const FragmentOptions& options) {
   if (!options.channels[0] && !options.channels[1] && !options.channels[2]) return false;
   IReportInsert* report = FindReportInsert(this);
   if (!report) return false;
-  // The strip as shown, with only the chosen channels, at 180 mm wide.
-  const std::array<std::int32_t, 3> shown = m_pDoc->m_nOtvShow;
-  for (int i = 0; i < 3; ++i) m_pDoc->m_nOtvShow[static_cast<std::size_t>(i)] = options.channels[static_cast<std::size_t>(i)] ? 1 : 0;
-  m_bDirty = true;
-  const QImage image = RenderClient();
-  m_pDoc->m_nOtvShow = shown;
-  Invalidate();
-  const int w = 1801;
-  const int h = std::max(1, image.height() * w / std::max(1, image.width()));
-  platform::gui::PictureRecorder recorder({w, h + 40});
-  platform::gui::DrawContext& dc = recorder.Dc();
-  dc.Painter().drawImage(QRect(0, 40, w, h), image);
-  const std::string scale = m_pDoc->FormatPosDateTime(m_strip.m_nStart) + "      " +
-                            std::to_string(StripScale::kAmplMmPerMv[std::clamp(m_strip.m_nAmpl, 0, 4)]) +
-                            " мм/мВ      " +
-                            std::to_string(StripScale::kSpeedMmPerSec[std::clamp(m_strip.m_nSpeed, 0, 4)]) + " мм/сек";
-  dc.TextOut(10, 5, scale);
-  platform::gui::Picture picture = recorder.Finish();
-  picture.SetPhysicalSize({w * 10, (h + 40) * 10});
-  report->InsertPicture(picture, m_strip.m_nStart);
+  // The stretch around the current position at the strip's scale.
+  FragmentRequest request;
+  request.leads = options.channels;
+  request.context = options.context;
+  request.contextLead = options.contextLead;
+  request.qrsMarking = options.qrsMarking;
+  request.speed = m_strip.m_nSpeed;
+  request.gain = m_strip.m_nAmpl;
+  request.centre = m_pDoc->m_nCurPos;
+  const platform::gui::Picture picture = DrawFragmentPicture(*m_pDoc, request);
+  if (picture.IsEmpty()) return false;
+  const FragmentLayout layout = LayoutFragment(request, static_cast<SampleIndex>(m_pDoc->Samples().size() / 3),
+                                               m_pDoc->m_nAdcPerMv);
+  report->InsertPicture(picture, layout.start);
   report->InsertText("\n");
   // The caption's "<key>" references become their long phrases.
   const std::string caption = report::MakeFragmentText(options.caption, m_pDoc->m_listPhrases);

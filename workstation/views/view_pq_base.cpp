@@ -34,7 +34,13 @@ void CViewPQ_Base::OnInitialUpdate() {
   CViewBase00::OnInitialUpdate();
   m_nLabelW = kLabelW;
   m_nLabelH = 5;
-  m_nPanelW = MeasureText(LabelFont(), " = 24:09:2_4 ").cx;
+  // Wide enough for the panel's texts in the strip's own font.
+  m_nPanelW = std::max(MeasureText(LabelFont(), " = 24:09:2_4 ").cx, PqPanelWidth([](std::string_view text, int px) {
+                         Font f;
+                         f.height = px;
+                         f.face = "Arial";
+                         return MeasureText(f, text).cx;
+                       }));
   if (m_pDoc && !m_bRegistered) {
     m_pDoc->AddView(this);
     m_bRegistered = true;
@@ -75,8 +81,13 @@ QImage CViewPQ_Base::RenderClient() {
   if (record)
     s.rangeText = m_pDoc->FormatPosTime(m_range.shownStart, false) + "-" + m_pDoc->FormatPosTime(m_range.shownEnd, false);
   static const std::vector<QrsBeatRecord> none;
-  DrawPqStrip(dc, record ? std::span<const QrsBeatRecord>(m_pDoc->m_listQRS) : std::span<const QrsBeatRecord>(none),
+  const PqStripTexts texts = DrawPqStrip(dc, record ? std::span<const QrsBeatRecord>(m_pDoc->m_listQRS) : std::span<const QrsBeatRecord>(none),
               record ? m_range : PqStripRange{}, s);
+  // The scale caption and its arrow are the click target of the scale change.
+  m_scaleHit = QRect();
+  for (const PqStripText& t : texts.texts)
+    if (t.text == "Масштаб" && texts.arrow)
+      m_scaleHit = QRect(QPoint(t.left - 2, t.top - 2), QPoint(texts.arrowLeft + 11, t.bottom + 2));
   return image;
 }
 
@@ -134,7 +145,8 @@ void CViewPQ_Base::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   const QPoint p = event->position().toPoint();
-  if (p.x() < 70 && p.y() > 56 && p.y() < 86) {
+  const bool onScale = m_scaleHit.isNull() ? p.x() < 70 && p.y() > 56 && p.y() < 86 : m_scaleHit.contains(p);
+  if (onScale) {
     OnChangeScale();
     return;
   }

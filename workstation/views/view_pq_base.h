@@ -6,6 +6,8 @@
 // the position; 33972 switches one or two pixels a beat; 33973 puts 320
 // beats into the report.
 
+#include <QRect>
+
 #include "workstation/core/document_view.h"
 #include "workstation/views/pq_strip_model.h"
 #include "workstation/views/view_base.h"
@@ -51,6 +53,7 @@ class CViewPQ_Base : public CViewBase00, public IDocumentView {
   int m_nBarStep = 1;
   int m_nBeatsShown = 0;
   int m_nPanelW = 70;
+  QRect m_scaleHit;  // the scale caption and arrow as last drawn
   PqStripRange m_range;
   bool m_bCaptured = false;
   bool m_bRegistered = false;

@@ -40,6 +40,19 @@ Font TextFont(int height = -11) {
   return f;
 }
 
+// The largest character height from `from` down to `to` (negative
+// heights) with which every text is at most `maxWidth` wide; `to` when none.
+int FitTextHeight(DrawContext& dc, const std::vector<std::string>& texts, int maxWidth, int from, int to) {
+  int h = from;
+  for (; h < to; ++h) {
+    dc.SelectFont(TextFont(h));
+    int widest = 0;
+    for (const std::string& t : texts) widest = std::max(widest, dc.GetTextExtent(t).cx);
+    if (widest <= maxWidth) break;
+  }
+  return h;
+}
+
 void Polyline(DrawContext& dc, const std::vector<bpview::Point>& points, int top = 0) {
   if (points.size() < 2) return;
   std::vector<platform::gui::Point> p;
@@ -57,21 +70,21 @@ void Segments(DrawContext& dc, const std::vector<Segment>& segments, int top = 0
 
 // The trends chart in a band of height h at `top`; the reduced form has no
 // grid and no norm lines.
-void DrawTrendChart(DrawContext& dc, const BpPageData& d, int drawW, int top, int h, bool full) {
+void DrawTrendChart(DrawContext& dc, const BpPageData& d, int drawW, int top, int h, bool full,
+                    const std::vector<Rect>& keepClear) {
   const CQuorvelDoc& doc = *d.doc;
   const TrendChart chart = BuildTrendChart(doc, drawW, h);
   if (full) {
     dc.SelectPen({PS_DOT, 1, kGridColor});
-    dc.SetTextColor(kTextColor);
-    dc.SelectFont(TextFont());
-    dc.SetTextAlign(TA_RIGHT | TA_BASELINE);
     for (std::size_t i = 0; i < chart.gridY.size(); ++i) {
       dc.MoveTo(kLegendWidth, top + chart.gridY[i]);
       dc.LineTo(kLegendWidth + drawW, top + chart.gridY[i]);
-      char label[8];
-      std::snprintf(label, sizeof label, "%d", 50 * static_cast<int>(i + 1));
-      dc.TextOut(96, top + chart.gridY[i] + 4, label);
     }
+    dc.SetTextColor(kTextColor);
+    dc.SelectFont(TextFont());
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    for (const BpAxisLabel& label : LayoutTrendAxisLabels(dc, chart.gridY, top, keepClear))
+      dc.TextOut(label.rect.left, label.rect.top, label.text);
     for (std::size_t i = 0; i < chart.norms.size(); ++i) {
       dc.SelectPen({PS_DOT, 1, i < 2 ? kSysLimit : kDiaLimit});
       Segments(dc, chart.norms[i], top);
@@ -102,13 +115,13 @@ void DrawTrendChart(DrawContext& dc, const BpPageData& d, int drawW, int top, in
   Polyline(dc, chart.mean, top);
 }
 
-void DrawTrends(DrawContext& dc, const BpPageData& d, int drawW, int h, bool full) {
+void DrawTrends(DrawContext& dc, const BpPageData& d, int drawW, int h, bool full, const std::vector<Rect>& keepClear) {
   if (!full) {
-    DrawTrendChart(dc, d, drawW, 0, h, false);
+    DrawTrendChart(dc, d, drawW, 0, h, false, keepClear);
     return;
   }
   const int upper = h / 2;
-  DrawTrendChart(dc, d, drawW, 0, upper, true);
+  DrawTrendChart(dc, d, drawW, 0, upper, true, keepClear);
   const int small = (h - upper) / 3;
   struct Row {
     int offset, range;
@@ -212,8 +225,11 @@ void DrawCosinor(DrawContext& dc, const BpPageData& d, int drawW, int h, bool fu
     dc.SelectPen({PS_SOLID, 1, colours[s.quantity]});
     Polyline(dc, s.fitted);
     dc.SetTextColor(colours[s.quantity]);
+    const int fontH = FitTextHeight(dc, s.texts, kLegendWidth - kTabStripWidth - 6, -11, -8);
+    dc.SelectFont(TextFont(fontH));
     for (std::size_t i = 0; i < s.texts.size(); ++i)
-      dc.TextOut(kTabStripWidth + 4, s.top + 4 + 12 * static_cast<int>(i), s.texts[i]);
+      dc.TextOut(kTabStripWidth + 4, s.top + 4 + (1 - fontH) * static_cast<int>(i), s.texts[i]);
+    dc.SelectFont(TextFont());
   }
 }
 
@@ -259,11 +275,13 @@ void DrawSignal(DrawContext& dc, const BpPageData& d, int drawW, int h, bool ful
   if (full) {
     dc.SelectPen({PS_SOLID, 1, 0xFF8080});
     Polyline(dc, c.filtered);
-    dc.SelectFont(TextFont(-16));
+    const int fontH = FitTextHeight(dc, c.texts, kLegendWidth - kTabStripWidth - 6, -16, -10);
+    const int line = -fontH;
+    dc.SelectFont(TextFont(fontH));
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     for (std::size_t i = 0; i < c.texts.size(); ++i) {
-      const int y = 4 + 16 * static_cast<int>(i);
-      if (y + 16 > h) break;
+      const int y = 4 + line * static_cast<int>(i);
+      if (y + line > h) break;
       dc.SetTextColor(i == 2 ? 128 : i == 3 ? 0x8000 : 0x800000);
       dc.TextOut(kTabStripWidth + 4, y, c.texts[i]);
     }
@@ -284,51 +302,100 @@ void DrawSignal(DrawContext& dc, const BpPageData& d, int drawW, int h, bool ful
   }
 }
 
-void DrawLegend(DrawContext& dc, const BpPageData& d, int top, int h, bool trendsPage, bool loadPage) {
-  const CQuorvelDoc& doc = *d.doc;
-  if (d.selected < 0 || d.selected >= static_cast<int>(doc.m_listAD.size())) return;
-  const S_AD& m = doc.m_listAD[static_cast<std::size_t>(d.selected)];
-  dc.SelectFont(TextFont());
+void DrawLegend(DrawContext& dc, const std::vector<BpLegendRow>& rows) {
   dc.SetTextAlign(TA_LEFT | TA_TOP);
-  int y = top + 4;
-  auto msg = [&](int n) { return d.messages ? d.messages(n) : std::string(); };
-  auto row = [&](const std::string& name, int value, COLORREF colour, const char* format) {
-    if (y + 12 > top + h) return;
-    char text[48];
-    if (value != 0)
-      std::snprintf(text, sizeof text, format, value);
-    else
-      std::snprintf(text, sizeof text, "  ---");
-    dc.SetTextColor(colour);
-    dc.TextOut(kTabStripWidth + 4, y, name + text);
-    y += 12;
-  };
-  if (loadPage) {
-    y = top + h * 80 / 100 + 4;
-    row("ЧСС", m.nPulse, kTextColor, "  %d");
-    return;
-  }
-  if (trendsPage) {
-    const std::int64_t t = doc.m_timeStart + m.nTime / kSampleRate;
-    dc.SetTextColor(kTextColor);
-    dc.TextOut(kTabStripWidth + 4, y, platform::FormatLocalTime(t, "%H:%M:%S"));
-    y += 12;
-    dc.TextOut(kTabStripWidth + 4, y, platform::FormatLocalTime(t, "%d.%m.%y"));
-    y += 12;
-  }
-  row(msg(5), m.nSys, kSysColor, "  %d");
-  if (h >= 36) row("СрАД", m.nSys || m.nDia ? m.nDia + (m.nSys - m.nDia) / 3 : 0, kMeanColor, "  %d");
-  row(msg(6), m.nDia, kDiaColor, "  %d");
-  if (trendsPage) {
-    row("Пульс.АД", m.nSys && m.nDia ? m.nSys - m.nDia : 0, kTextColor, "   %d");
-    row("ЧСС", m.nPulse, kTextColor, "  %d");
-    row("Инд.ДП", m.nProduct, kTextColor, "  %d");
+  for (const BpLegendRow& r : rows) {
+    dc.SelectFont(TextFont(r.fontHeight));
+    dc.SetTextColor(r.color);
+    dc.TextOut(r.rect.left, r.rect.top, r.text);
   }
 }
 
 }  // namespace
 
-void DrawBpPage(DrawContext& dc, const BpPageData& data, int page, int x, int y, int w, int h, bool full) {
+std::vector<BpLegendRow> LayoutBpLegend(DrawContext& dc, const BpPageData& d, int top, int h, bool trendsPage,
+                                        bool loadPage) {
+  std::vector<BpLegendRow> out;
+  if (!d.doc) return out;
+  const CQuorvelDoc& doc = *d.doc;
+  if (d.selected < 0 || d.selected >= static_cast<int>(doc.m_listAD.size())) return out;
+  const S_AD& m = doc.m_listAD[static_cast<std::size_t>(d.selected)];
+  auto msg = [&](int n) { return d.messages ? d.messages(n) : std::string(); };
+  struct Line {
+    std::string text;
+    COLORREF color;
+  };
+  std::vector<Line> lines;
+  auto row = [&](const std::string& name, int value, COLORREF colour, const char* format) {
+    char text[48];
+    if (value != 0)
+      std::snprintf(text, sizeof text, format, value);
+    else
+      std::snprintf(text, sizeof text, "  ---");
+    lines.push_back({name + text, colour});
+  };
+  int y = top + 4;
+  if (loadPage) {
+    y = top + h * 80 / 100 + 4;
+    row("ЧСС", m.nPulse, kTextColor, "  %d");
+  } else {
+    if (trendsPage) {
+      const std::int64_t t = doc.m_timeStart + m.nTime / kSampleRate;
+      lines.push_back({platform::FormatLocalTime(t, "%H:%M:%S"), kTextColor});
+      lines.push_back({platform::FormatLocalTime(t, "%d.%m.%y"), kTextColor});
+    }
+    row(msg(5), m.nSys, kSysColor, "  %d");
+    if (h >= 36) row("СрАД", m.nSys || m.nDia ? m.nDia + (m.nSys - m.nDia) / 3 : 0, kMeanColor, "  %d");
+    row(msg(6), m.nDia, kDiaColor, "  %d");
+    if (trendsPage) {
+      row("Пульс.АД", m.nSys && m.nDia ? m.nSys - m.nDia : 0, kTextColor, "   %d");
+      row("ЧСС", m.nPulse, kTextColor, "  %d");
+      row("Инд.ДП", m.nProduct, kTextColor, "  %d");
+    }
+  }
+  // Rows one character height apart, in the largest font from 11 down to
+  // 8 pixels with which the widest fits the legend column.
+  std::vector<std::string> texts;
+  for (const Line& l : lines) texts.push_back(l.text);
+  const int left = kTabStripWidth + 4;
+  const int fontH = FitTextHeight(dc, texts, kLegendWidth - 2 - left, -11, -8);
+  const int step = 1 - fontH;
+  dc.SelectFont(TextFont(fontH));
+  for (const Line& l : lines) {
+    if (y + step > top + h) break;
+    const Size size = dc.GetTextExtent(l.text);
+    out.push_back({{left, y, left + size.cx, y + size.cy}, l.text, l.color, fontH});
+    y += step;
+  }
+  return out;
+}
+
+std::vector<BpAxisLabel> LayoutTrendAxisLabels(DrawContext& dc, const std::vector<int>& gridY, int top,
+                                               const std::vector<Rect>& keepClear) {
+  std::vector<BpAxisLabel> out;
+  dc.SelectFont(TextFont());
+  const TextMetrics tm = dc.GetTextMetrics();
+  for (std::size_t i = 0; i < gridY.size(); ++i) {
+    const std::string text = std::to_string(50 * static_cast<int>(i + 1));
+    const Size size = dc.GetTextExtent(text);
+    // Right-aligned at the axis with the baseline 4 pixels under the grid
+    // line; where the legend is, just inside the plot above the line.
+    const int baseline = top + gridY[i] + 4;
+    Rect r{96 - size.cx, baseline - tm.ascent, 96, baseline - tm.ascent + size.cy};
+    const bool taken = std::any_of(keepClear.begin(), keepClear.end(), [&](const Rect& k) {
+      return r.left < k.right && k.left < r.right && r.top < k.bottom && k.top < r.bottom;
+    });
+    if (taken) {
+      const int y = top + gridY[i] - size.cy;
+      r = {kLegendWidth + 3, y, kLegendWidth + 3 + size.cx, y + size.cy};
+    }
+    out.push_back({r, text});
+  }
+  return out;
+}
+
+void DrawBpPage(DrawContext& dc, const BpPageData& data, int page, int x, int y, int w, int h, bool full,
+                const std::vector<Rect>& keepClear) {
   if (!data.doc || w <= kLegendWidth || h <= 0 || data.doc->m_nSamples <= 0) return;
   const int saved = dc.SaveDC();
   dc.OffsetViewportOrg(x, y);
@@ -336,7 +403,7 @@ void DrawBpPage(DrawContext& dc, const BpPageData& data, int page, int x, int y,
   dc.SetBkMode(TRANSPARENT);
   dc.FillSolidRect(kLegendWidth, 1, drawW, std::max(0, h - 3), kWhite);
   switch (page) {
-    case kPageTrends: DrawTrends(dc, data, drawW, h, full); break;
+    case kPageTrends: DrawTrends(dc, data, drawW, h, full, keepClear); break;
     case kPageLoad: DrawLoad(dc, data, drawW, h, full); break;
     case kPageCosinor: DrawCosinor(dc, data, drawW, h, full); break;
     case kPageHistograms: DrawHistograms(dc, data, drawW, h, full); break;
@@ -360,9 +427,14 @@ void DrawGraphAD(DrawContext& dc, const BpPageData& data, int width, int height,
   for (int p = 0; p < pageCount; ++p) {
     const Band& b = bands[static_cast<std::size_t>(p)];
     const bool full = p == page;
-    DrawBpPage(dc, data, p, 0, b.top, width, b.height, full);
+    std::vector<BpLegendRow> legend;
     if (p == kPageTrends || (p == kPageLoad && full))
-      DrawLegend(dc, data, b.top, b.height, p == kPageTrends && full, p == kPageLoad);
+      legend = LayoutBpLegend(dc, data, b.top, b.height, p == kPageTrends && full, p == kPageLoad);
+    // The chart's labels keep clear of the legend (in the page's coordinates).
+    std::vector<Rect> keepClear;
+    for (const BpLegendRow& r : legend) keepClear.push_back({r.rect.left, r.rect.top - b.top, r.rect.right, r.rect.bottom - b.top});
+    DrawBpPage(dc, data, p, 0, b.top, width, b.height, full, keepClear);
+    DrawLegend(dc, legend);
 
     // The tab caption, rotated, in the tab strip.
     dc.SelectFont(TabFont());

@@ -224,6 +224,19 @@ TEST(FrameDialogs, GoToTimeAndTimeSequencesAskInTheWindow) {
       dlg->findChild<QDateEdit*>("c2301")->setDate(typed.date());
       dlg->accept();
     } else {
+      // Values out of their ranges are refused with the range message and
+      // no search runs.
+      for (const auto& [field, text] : {std::pair{"ciVar", "20001"}, {"ieiTol", "39"}, {"minIEI", "x"}}) {
+        dlg->findChild<QLineEdit*>("ciVar")->setText("6000");
+        dlg->findChild<QLineEdit*>("ieiTol")->setText("100");
+        dlg->findChild<QLineEdit*>("minIEI")->setText("4");
+        dlg->findChild<QLineEdit*>(field)->setText(text);
+        const std::size_t before = answers.asked.size();
+        QTest::mouseClick(dlg->findChild<QPushButton*>("startParasystole"), Qt::LeftButton);
+        ASSERT_EQ(answers.asked.size(), before + 1) << field;
+        EXPECT_EQ(answers.asked.back().text.rfind("Введите целое число от ", 0), 0u);
+        EXPECT_EQ(doc.m_nTsResultKind, 0) << field;
+      }
       QTest::mouseClick(dlg->findChild<QPushButton*>("startJumps"), Qt::LeftButton);
       EXPECT_FALSE(dlg->findChild<QLabel*>("status")->text().isEmpty());
       // The report of the search fills the dialog's text.

@@ -64,6 +64,9 @@ CDlgAddTrend::CDlgAddTrend(std::function<void(int, const std::string&)> add, QWi
     auto* r = new QRadioButton(QString::fromUtf8(kTexts[i]), this);
     r->setObjectName(QStringLiteral("trend%1").arg(i));
     m_group->addButton(r, i);
+    // SDANN and r-MSSD are listed but not offered here; the built report
+    // draws those pages.
+    r->setEnabled(i != 2 && i != 3);
     layout->addWidget(r);
   }
   m_group->button(0)->setChecked(true);

@@ -84,16 +84,23 @@ TEST(PqGraphsView, HistogramOfTheDistributionAndTheText) {
   view.OnSize(1000, 400);
   const PqGraphsLayout& l = view.Layout();
   const QImage image = view.RenderClient();
-  const int w = l.panelW, h = l.panelH, PW = w - 46, PH = h - 40;
+  const int w = l.panelW, h = l.panelH, PH = h - 40;
   const int ox = l.origin[0][0], oy = l.origin[0][1];
+  // The plot starts after the modal value's texts ("100.0%" the widest):
+  // its frame is the first grey column right of them.
+  int left = ox + 40;
+  while (left < ox + w / 2 && image.pixelColor(left, oy + h / 2) != QColor(160, 160, 160)) ++left;
+  ASSERT_LT(left, ox + w / 2);
+  left -= ox;
+  const int PW = w - 5 - left;
   // The modal bin reaches the top of the plot; a bin without beats stays
   // one pixel below the base line.
-  const int xMode = ox + 41 + (64 * PW + 60) / 120 + 1;
+  const int xMode = ox + left + (64 * PW + 60) / 120 + 1;
   EXPECT_EQ(image.pixelColor(xMode, oy + h - 21 - PH), QColor(0, 0, 255));
-  EXPECT_EQ(image.pixelColor(ox + 41 + (100 * PW) / 120 + 1, oy + h - 21), QColor(0, 0, 255));
+  EXPECT_EQ(image.pixelColor(ox + left + (100 * PW) / 120 + 1, oy + h - 21), QColor(0, 0, 255));
   // The normal band from 120 to 200 ms.
-  EXPECT_EQ(image.pixelColor(ox + 41 + (50 * PW) / 120, oy + 40), QColor(245, 255, 245));
-  EXPECT_EQ(image.pixelColor(ox + 41 + (20 * PW) / 120, oy + 40), QColor(255, 255, 255));
+  EXPECT_EQ(image.pixelColor(ox + left + (50 * PW) / 120, oy + 40), QColor(245, 255, 245));
+  EXPECT_EQ(image.pixelColor(ox + left + (20 * PW) / 120, oy + 40), QColor(255, 255, 255));
   // The text of the view's control.
   EXPECT_TRUE(view.StatEdit()->toPlainText().startsWith(QString::fromUtf8("Зафиксировано 25 QRS комплексов")));
   QTextEdit other;

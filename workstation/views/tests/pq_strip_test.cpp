@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
 #include "view_test_support.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/views/pq_strip_model.h"
+#include "workstation/views/pq_strip_renderer.h"
 #include "workstation/views/view_pq_base.h"
 
 using namespace viewtest;
@@ -110,4 +112,76 @@ TEST(PqStripView, BarsOfTheBeatsInTheWindowAreStronger) {
   const int shown = view.BeatsShown();
   view.OnChangeScale();
   EXPECT_EQ(view.BeatsShown(), shown / 2);
+}
+
+// The label area's and the right panel's texts, laid out with the real
+// font's widths, stay inside their areas and never meet, in every mode, at
+// the strip's usual height and at a small one.
+TEST(PqStripView, TextsStayApartAndInside) {
+  App();
+  QImage scratch(4, 4, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  platform::gui::DrawContext dc(painter);
+  const PqTextWidth width = [&dc](std::string_view text, int px) {
+    platform::gui::Font f;
+    f.height = px;
+    f.face = "Arial";
+    dc.SelectFont(f);
+    return dc.GetTextExtent(text).cx;
+  };
+  PqStripStats st;
+  st.n1 = st.n2 = 3;
+  st.sum1 = 3 * 1172;
+  st.sum2 = 3 * 387;
+  st.min1 = 1042;
+  st.max1 = 2250;
+  st.min2 = 360;
+  st.max2 = 382;
+  st.beats = 3;
+  st.sumRR = 2400;
+  const int panelW = PqPanelWidth(width);
+  for (int mode : {PqStripMode::RR, PqStripMode::PQ, PqStripMode::QT})
+    for (int height : {80, 44}) {
+      PqStripScreen s;
+      s.width = 800;
+      s.height = height;
+      s.panelW = panelW;
+      s.mode = mode;
+      s.rangeText = "07:00:00-07:12:20";
+      const PqStripTexts L = LayoutPqStripTexts(s, "1800", PqPanelTexts(st, mode), width);
+      const std::string at = "mode " + std::to_string(mode) + " height " + std::to_string(height);
+      std::vector<QRect> rects;
+      for (const PqStripText& t : L.texts) {
+        const QRect r(QPoint(t.left, t.top), QPoint(t.right - 1, t.bottom - 1));
+        const bool label = t.right <= s.labelW;
+        EXPECT_TRUE(label || t.left >= s.width - s.panelW) << at << " " << t.text;
+        EXPECT_GE(r.top(), 0) << at << " " << t.text;
+        EXPECT_LE(t.bottom, height - 3) << at << " " << t.text;
+        for (const QRect& o : rects) EXPECT_FALSE(r.intersects(o)) << at << " " << t.text;
+        rects.push_back(r);
+      }
+      if (L.arrow) {
+        const QRect arrow(L.arrowLeft, L.arrowTop, 9, 4);
+        EXPECT_LE(arrow.right(), s.labelW) << at;
+        for (const QRect& o : rects) EXPECT_FALSE(arrow.intersects(o)) << at;
+      }
+      // At the usual height nothing is left out: the names, the range, the
+      // caption with its arrow, the scale value and every panel line.
+      if (height == 80) {
+        EXPECT_TRUE(L.arrow) << at;
+        std::vector<std::string> shown;
+        std::string range;
+        for (const PqStripText& t : L.texts) {
+          shown.push_back(t.text);
+          if (t.text.rfind("07:", 0) == 0) range += t.text;
+        }
+        EXPECT_EQ(range, s.rangeText) << at;
+        std::vector<std::string> expected = PqPanelTexts(st, mode);
+        expected.push_back("Масштаб");
+        expected.push_back("1800");
+        expected.push_back(mode == PqStripMode::RR ? "R-R(n) мc" : mode == PqStripMode::PQ ? "P    (n) мc" : "Q-T (n) мc");
+        for (const std::string& e : expected)
+          EXPECT_NE(std::find(shown.begin(), shown.end(), e), shown.end()) << at << " " << e;
+      }
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "tools/cuffsynth/cuff_trace.h"
 #include "tools/viewshot/analysed_record.h"
 #include "workstation/bp/bp_view_model.h"
+#include "workstation/bp/ui/bp_page_painter.h"
 #include "workstation/bp/ui/view_graph_ad_left.h"
 #include "workstation/views/view_registry.h"
 
@@ -148,4 +150,42 @@ TEST(ViewGraphAD, StepsSkipExcludedMeasurementsAndStopAtTheEnds) {
   view.OnUpdateCommandUi(next);
   EXPECT_FALSE(previous.Enabled());
   EXPECT_TRUE(next.Enabled());
+}
+
+// The legend of the selected measurement fits its column, and the trends
+// chart's pressure labels keep clear of it, at the usual height and at a
+// small one.
+TEST(ViewGraphAD, LegendAndPressureLabelsDoNotMeet) {
+  App();
+  auto record = RecordWithBp();
+  CQuorvelDoc& doc = record->Doc();
+  CViewGraphADLeft view(&doc);
+  view.OnInitialUpdate();
+  view.RaschetAD(true);
+  view.resize(600, 500);
+  const BpPageData data = view.PageData();
+  ASSERT_EQ(data.selected, 0);
+  QImage scratch(4, 4, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  platform::gui::DrawContext dc(painter);
+  const auto meet = [](const platform::gui::Rect& a, const platform::gui::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (int h : {330, 160}) {
+    const std::vector<BpLegendRow> legend = LayoutBpLegend(dc, data, 0, h, true, false);
+    ASSERT_GE(legend.size(), 6u) << h;
+    EXPECT_EQ(legend[5].text.rfind("Пульс.АД", 0), 0u) << h;
+    std::vector<platform::gui::Rect> rects;
+    for (const BpLegendRow& r : legend) {
+      EXPECT_LE(r.rect.right, bpview::kLegendWidth) << h << " " << r.text;
+      EXPECT_LE(r.rect.bottom, h) << h << " " << r.text;
+      for (const platform::gui::Rect& o : rects) EXPECT_FALSE(meet(r.rect, o)) << h << " " << r.text;
+      rects.push_back(r.rect);
+    }
+    const bpview::TrendChart chart = bpview::BuildTrendChart(doc, 600 - bpview::kLegendWidth - 4, h / 2);
+    const std::vector<BpAxisLabel> labels = LayoutTrendAxisLabels(dc, chart.gridY, 0, rects);
+    ASSERT_EQ(labels.size(), chart.gridY.size());
+    for (const BpAxisLabel& l : labels)
+      for (const platform::gui::Rect& o : rects) EXPECT_FALSE(meet(l.rect, o)) << h << " " << l.text;
+  }
 }

@@ -105,6 +105,8 @@ TEST_F(ReportPages, HrvIntervalAndTrendPagesAndTheIntervalStatistics) {
     captions += std::to_string(selector) + ":" + caption + ";";
     view.InsertTrendPage(selector, caption);
   });
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(dlg.findChild<QWidget*>(QStringLiteral("trend%1").arg(i))->isEnabled(), i != 2 && i != 3) << i;
   dlg.AddToReport();  // the first choice with its caption
   dlg.Choose(4);      // S-T of lead 1: no caption
   EXPECT_EQ(dlg.Comment(), "");
