@@ -2,7 +2,8 @@
 // record (or the one given), waits for its calculation and saves pictures
 // of the window: every tab, the patient form, the record search and the
 // calculation parameter sheet; on the BP tab every page of the BP view and
-// the measurement edit dialog.
+// the measurement edit dialog; the classifier with every row open and the
+// HRV zebra with its heart-rate, SDNN and periodogram rows open.
 // A generated record gets a blood-pressure memory image beside it with one
 // measurement every `--bp-every` seconds (0: none).
 //
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -38,6 +40,8 @@
 #include "workstation/mainwnd/frame_panes.h"
 #include "workstation/mainwnd/main_frame.h"
 #include "workstation/mainwnd/quorvel_app.h"
+#include "workstation/views/view_zebra.h"
+#include "workstation/views/view_zebra_hrv.h"
 #include "workstation/views/view_registry.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +52,15 @@ void Pump(int ms) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A left click as the user gives it, at a point of the widget.
+void Click(QWidget* w, QPoint at) {
+  const QPointF local(at), global(w->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
 }
 
 void Save(QWidget* w, const fs::path& file) {
@@ -169,6 +182,25 @@ int main(int argc, char** argv) {
       edit.hide();
     }
   }
+  if (frame.IsTabEnabled(kTabClassifier))
+    if (auto* zebra = frame.findChild<CViewZebra2*>()) {
+      frame.ActivateTab(kTabClassifier);
+      zebra->OnCommand(ID_ZEBRA_EXPAND_ALL);
+      Save(&frame, out / ("classifier_open" + suffix));
+      zebra->OnCommand(ID_ZEBRA_COLLAPSE_ALL);
+    }
+  if (frame.IsTabEnabled(kTabHRV))
+    if (auto* zebra = frame.findChild<CViewZebraH*>()) {
+      frame.ActivateTab(kTabHRV);
+      Pump(100);
+      // The graph switch of a row lies at x = 76; rows are taken from the
+      // bottom up so that the tops above stay where they are.
+      for (int row : {5, 2, 0}) {
+        const int top = zebra->Model().m_rows[row].top;
+        if (top >= 0) Click(zebra, QPoint(78, top + 8));
+      }
+      Save(&frame, out / ("hrv_open" + suffix));
+    }
   frame.ActivateTab(0);
   frame.ShowPatientPage(1);
   Save(&frame, out / ("search" + suffix));

@@ -112,6 +112,24 @@ void CountMark(MarkTypeTable& types, const MarkRecord& mark, int sign) {
 
 }  // namespace
 
+int CQuorvelDoc::DeleteMarksOfType(int type) {
+  if (!IsValidMarkType(type) || type == MarkType::Artefact) return 0;
+  int removed = 0;
+  {
+    platform::CriticalSectionLock lock(m_services.locks->g_csMarkList);
+    std::erase_if(m_listMarks, [&](const MarkRecord& m) {
+      if (m.nType != type) return false;
+      CountMark(m_markTypes, m, -1);
+      ++removed;
+      return true;
+    });
+  }
+  if (removed == 0) return 0;
+  SendToViews(UWM_MARKS_CHANGED, 0, 0);
+  SetModifiedFlag();
+  return removed;
+}
+
 void CQuorvelDoc::AddHandMark(const MarkRecord& mark) {
   {
     platform::CriticalSectionLock lock(m_services.locks->g_csMarkList);

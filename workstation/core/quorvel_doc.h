@@ -228,6 +228,10 @@ class CQuorvelDoc {
   // (`selection`, same type, start and length) and, for an artefact mark,
   // gives its beats back; false when no such mark is listed.
   bool DeleteMark(const MarkRecord& selection);
+  // Deletes every mark of `type` in one pass under the mark lock, taking
+  // each out of its type's and its parent's counts; returns how many went.
+  // (Not for artefact marks, whose beats DeleteMark gives back.)
+  int DeleteMarksOfType(int type);
   // Adds a mark set by hand and counts it in its type and the type's parent.
   void AddHandMark(const MarkRecord& mark);
   // Inserts `beat` in position order and sets the R-R of the beats around

@@ -46,6 +46,7 @@ class CViewGraphH : public CViewBase00, public IDocumentView {
   // (none = no bar), the scatterogram's scale and its full scale.
   void SetPeriodogramScale(const ColorPalette* scale);
   void SetScatterFull(int fullScale);
+  int ScatterFull() const { return m_nScatterFull; }
   void SetScatterScale(const ColorPalette& scale);
   void MakeScatterBitmap();
 

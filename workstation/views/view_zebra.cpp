@@ -144,7 +144,7 @@ int CViewZebra2::DrawRow(DrawContext& dc, int t, int y) {
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(current ? highlightText : sys.btnText);
   // The name ends before the row's switches.
-  DrawRowLabel(dc, type.strShort, indent + 6, (type.nRowState & 1) ? 75 : type.bGroup ? 85 : 97);
+  DrawRowLabel(dc, type.strShort, indent + 6, LabelRight(type.nRowState & 1, type.bGroup));
   if (type.bGroup) dc.TextOut(86, 1, type.bGroupOpen ? "-" : "+");
   if (type.nRowState & 1) dc.TextOut(76, 1, open ? "-" : "+");
   const std::string value = ValueText(t);
@@ -462,12 +462,8 @@ bool CViewZebra2::OnCommand(int commandId) {
       const int t = m_pDoc->m_nNavMarkType;
       if (t == MarkType::Arrhythmia) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const int removed = m_model.RemoveFibrillationMarks();
+        m_model.RemoveFibrillationMarks();
         QGuiApplication::restoreOverrideCursor();
-        if (removed > 0) {
-          m_pDoc->SetModifiedFlag();
-          m_pDoc->SendToViews(UWM_MARKS_CHANGED, 0, 0);
-        }
       } else if (t >= MarkType::Pause1 && t <= MarkType::Pause2RR) {
         std::vector<std::size_t> beats = m_model.PauseClosingBeats(t);
         if (!beats.empty()) {

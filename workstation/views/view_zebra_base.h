@@ -38,6 +38,9 @@ class CViewZebraBase : public CViewBase00, public IDocumentView {
   // A row's short name from (x, 1) in Arial 14, in a smaller height when
   // it would run past `right` (the row's switches), clipped there at worst.
   static void DrawRowLabel(platform::gui::DrawContext& dc, std::string_view text, int x, int right);
+  // Where a row's name has to end: a few pixels before its first switch
+  // ("+"/"-" of a graph at 76, of a group at 86), or at the label's edge.
+  static int LabelRight(bool hasGraph, bool isGroup) { return hasGraph ? 72 : isGroup ? 82 : 97; }
 
  protected:
   // Joins the document's views once and measures the value column.

@@ -138,7 +138,7 @@ void CViewZebraH::DrawRow(DrawContext& dc, int r, int y) {
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(sys.btnText);
   // The name ends before the row's switches.
-  DrawRowLabel(dc, row.name, indent + 6, (row.state & 1) ? 75 : row.group ? 85 : 97);
+  DrawRowLabel(dc, row.name, indent + 6, LabelRight(row.state & 1, row.group));
   if (row.group) dc.TextOut(86, 1, row.groupOpen ? "-" : "+");
   if (row.state & 1) dc.TextOut(76, 1, open ? "-" : "+");
   const int w = std::min(m_nDrawW - 2, CHrvZebraModel::kBitmapW);

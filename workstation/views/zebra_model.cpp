@@ -278,6 +278,7 @@ std::vector<std::size_t> CZebraModel::PauseClosingBeats(int type) const {
       if (m.nType == type) ends.push_back(std::int64_t(m.nStart) + std::max(0, m.nDur));
   }
   std::sort(ends.begin(), ends.end());
+  platform::CriticalSectionLock lock(m_pDoc->Locks().g_csResults);
   const auto& qrs = m_pDoc->m_listQRS;
   std::size_t i = 0;
   for (std::int64_t end : ends) {
@@ -289,17 +290,7 @@ std::vector<std::size_t> CZebraModel::PauseClosingBeats(int type) const {
 }
 
 int CZebraModel::RemoveFibrillationMarks() {
-  if (!m_pDoc) return 0;
-  int removed = 0;
-  std::lock_guard lock(m_pDoc->Locks().g_csMarkList);
-  for (;;) {
-    const std::size_t before = m_pDoc->m_listMarks.size();
-    std::erase_if(m_pDoc->m_listMarks, [](const MarkRecord& m) { return m.nType == MarkType::Arrhythmia; });
-    const std::size_t gone = before - m_pDoc->m_listMarks.size();
-    if (gone == 0) break;
-    removed += static_cast<int>(gone);
-  }
-  return removed;
+  return m_pDoc ? m_pDoc->DeleteMarksOfType(MarkType::Arrhythmia) : 0;
 }
 
 int ZebraReportUnits(const CQuorvelDoc& doc, int type) {

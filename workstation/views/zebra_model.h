@@ -82,8 +82,8 @@ class CZebraModel {
   // The beats that close the pauses of `type` (the first beat at or after
   // each mark's end), in list order.
   std::vector<std::size_t> PauseClosingBeats(int type) const;
-  // Removes every atrial-fibrillation mark in one pass under the mark lock,
-  // repeating while a pass removes one; the number removed.
+  // Removes every atrial-fibrillation mark in one pass under the mark lock
+  // (through the document, which keeps the type counts); the number removed.
   int RemoveFibrillationMarks();
 
  private:

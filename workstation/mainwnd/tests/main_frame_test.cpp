@@ -20,6 +20,7 @@
 #include "workstation/mainwnd/pane_frame_widgets.h"
 #include "workstation/mainwnd/splitter_ratio.h"
 #include "workstation/views/colour_scale.h"
+#include "workstation/views/view_graph_hrv.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_shab.h"
 #include "workstation/mainwnd/tests/frame_fixture.h"
@@ -434,6 +435,12 @@ TEST(MainFrame, TemplateTabShowsTheTemplatesAndRunsItsCommands) {
   auto* holder = dynamic_cast<IPaletteHolder*>(f.Shared().zebraH);
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->Palettes()[1].nFullScale, 77);
+  // The graphs' pane takes its scatterogram scale from the new table too.
+  auto* graphs = dynamic_cast<CViewFRM_HRV_Gr*>(f.ObjectWnd(kPaneHRVGraphs));
+  ASSERT_NE(graphs, nullptr);
+  auto* graph = dynamic_cast<CViewGraphH*>(graphs->View());
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->ScatterFull(), 77);
   f.StopWorkerThreads();
   doc.SetModifiedFlag(false);
 }

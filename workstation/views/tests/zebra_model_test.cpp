@@ -191,13 +191,23 @@ TEST_F(ZebraModelTest, LayoutOpensRowsAndFindsThem) {
 
 TEST_F(ZebraModelTest, FibrillationMarksGoInOnePassAndPausesFindTheirClosingBeat) {
   EXPECT_EQ(model->RemoveFibrillationMarks(), 0);
-  AddMark(MarkType::Arrhythmia, 1000, 500, 3);
-  AddMark(MarkType::Pause1, 5000, 800, 1);
-  AddMark(MarkType::Arrhythmia, 9000, 500, 3);
-  AddMark(MarkType::Pause1, 20000, 800, 1);
+  // Counted as the calculation and the strip count them, so that the
+  // classifier's value column (count and duration) must come down again.
+  for (const MarkRecord& m : {Mark(MarkType::Arrhythmia, 1000, 500), Mark(MarkType::Pause1, 5000, 800),
+                              Mark(MarkType::Arrhythmia, 9000, 500), Mark(MarkType::Pause1, 20000, 800),
+                              Mark(MarkType::Tachycardia, 30000, 900)})
+    Doc().AddHandMark(m);
+  const CMarkType& af = Doc().m_markTypes[MarkType::Arrhythmia];
+  const CMarkType& rhythm = Doc().m_markTypes[static_cast<std::size_t>(af.nParent)];
+  ASSERT_EQ(af.nMarks, 2);
+  const int rhythmDur = rhythm.nTotalDur;
   EXPECT_EQ(model->RemoveFibrillationMarks(), 2);
-  ASSERT_EQ(Doc().m_listMarks.size(), 2u);
-  for (const MarkRecord& m : Doc().m_listMarks) EXPECT_EQ(m.nType, MarkType::Pause1);
+  ASSERT_EQ(Doc().m_listMarks.size(), 3u);
+  for (const MarkRecord& m : Doc().m_listMarks) EXPECT_NE(m.nType, MarkType::Arrhythmia);
+  EXPECT_EQ(af.nMarks, 0);
+  EXPECT_EQ(af.nTotalDur, 0);
+  EXPECT_EQ(rhythm.nTotalDur, rhythmDur - 1000);
+  EXPECT_EQ(model->RemoveFibrillationMarks(), 0);
 
   Doc().m_listQRS = {Beat(4000), Beat(5800), Beat(6200), Beat(20900), Beat(30000)};
   EXPECT_EQ(model->PauseClosingBeats(MarkType::Pause1), (std::vector<std::size_t>{1, 3}));

@@ -233,12 +233,13 @@ TEST(ZebraLabelTest, LongNamesStopBeforeTheSwitches) {
     QPainter painter(&image);
     platform::gui::DrawContext dc(painter, ImageMetrics(image));
     dc.SetBkMode(platform::gui::TRANSPARENT);
-    CViewZebraBase::DrawRowLabel(dc, "Частот. пар.", 8, 75);
+    CViewZebraBase::DrawRowLabel(dc, "Частот. пар.", 8, CViewZebraBase::LabelRight(true, true));
   }
+  // The graph switch is drawn at x = 76: the name leaves a gap before it.
   int inside = 0, beyond = 0;
   for (int y = 0; y < 18; ++y)
     for (int x = 0; x < 120; ++x)
-      if (image.pixelColor(x, y).lightness() < 160) (x < 75 ? inside : beyond) += 1;
+      if (image.pixelColor(x, y).lightness() < 160) (x < 74 ? inside : beyond) += 1;
   EXPECT_GT(inside, 40);
   EXPECT_EQ(beyond, 0);
 }
