@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -130,6 +131,27 @@ TEST_F(ReportPages, HrvIntervalAndTrendPagesAndTheIntervalStatistics) {
         "Динамика интервала P-Q", "Распределение длительностей волн P", "Анализ продолжительности электрической систолы",
         "Распределение QTc", "Динамика QTc, R-R", "R-R (расчет", "ЧСС (расчет", "Всего 01:00"})
     EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(ReportPages, PrintedPicturesKeepTheirRightEdge) {
+  if (!HavePdfToText() || std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler-utils is not installed";
+  // A picture 180.1 mm wide is wider than the body (19.05 mm to 196 mm from
+  // the sheet's left edge); its right border at about 198.9 mm is printed.
+  CQuorvelView view(s_record->Doc());
+  view.InsertTrendPage(1, "");
+  Print(view, "edge.pdf");
+  const QString prefix = m_dir.filePath("edge");
+  const std::string cmd = "pdftoppm -r 100 -f 1 -l 1 -png " + m_dir.filePath("edge.pdf").toStdString() + " " +
+                          prefix.toStdString();
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  QImage page(prefix + "-1.png");
+  ASSERT_FALSE(page.isNull());
+  // Columns from 196.5 mm to 200 mm: only the picture's border reaches them.
+  int dark = 0;
+  for (int x = 774; x <= 787; ++x)
+    for (int y = 0; y < page.height(); ++y) dark += qGray(page.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 100);
 }
 
 TEST_F(ReportPages, LongPhrasesSaveToTheFileTheyCameFrom) {
