@@ -102,7 +102,14 @@ void CViewZebra2::Relayout() {
 std::string CViewZebra2::ValueText(int t) const {
   const CMarkType& type = m_pDoc->m_markTypes[t];
   char text[48];
-  if (t == MarkType::HeartRate || t == MarkType::Activity) return {};
+  if (t == MarkType::HeartRate) return {};
+  if (t == MarkType::Activity) {
+    // The activity at the cursor's position, when the record has any.
+    const int a = m_model.ActivityAt(m_nCursor);
+    if (a < 0) return {};
+    std::snprintf(text, sizeof text, "= %d       ", a);
+    return text;
+  }
   if (t == MarkType::SvGroup || t == MarkType::VGroup)
     std::snprintf(text, sizeof text, " = %d", type.nTotalBeats);
   else if (type.bByCount)

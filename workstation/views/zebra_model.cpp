@@ -134,6 +134,18 @@ void CZebraModel::BuildActivityRow(const ZebraColours& colours) {
   }
 }
 
+int CZebraModel::ActivityAt(SampleIndex pos) const {
+  if (!m_pDoc) return -1;
+  const ActivityTrend& act = m_pDoc->m_actTrend;
+  const int count = std::clamp(act.nPoints, 0, static_cast<int>(act.trend.size()));
+  if (!act.bPresent || count == 0) return -1;
+  // Point i is the mean of bytes i x step .. (i + 1) x step - 1, one byte
+  // every kFramesPerActivityByte frames.
+  const SampleIndex span = SampleIndex(kFramesPerActivityByte) * std::max(1, act.nStep);
+  const SampleIndex i = std::clamp<SampleIndex>(pos / span, 0, count - 1);
+  return act.trend[static_cast<std::size_t>(i)];
+}
+
 void CZebraModel::BuildHeartRateRow(const ZebraColours& colours) {
   const int t = MarkType::HeartRate;
   Fill(t, colours.light);

@@ -51,6 +51,9 @@ class CZebraModel {
   // Marks counted per column of a row (after Rebuild).
   int Count(int type, int column) const;
 
+  // The activity byte (trend point) at record position `pos`, or -1 when
+  // the record has no activity data.
+  int ActivityAt(SampleIndex pos) const;
   // Trend steps of the heart-rate row: record minutes over the step length,
   // within 1..2048.
   int TrendSteps() const;

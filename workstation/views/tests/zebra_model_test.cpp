@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <vector>
 
 #include "view_test_support.h"
 #include "workstation/analysis/trend_hrv.h"
+#include "workstation/core/activity.h"
 #include "workstation/views/zebra_model.h"
 
 using namespace viewtest;
@@ -116,6 +118,21 @@ TEST_F(ZebraModelTest, ActivityBytesGoFromWhiteThroughBlueToRed) {
   EXPECT_EQ(At(MarkType::Activity, 160), (Rgb{1, 1, 255}));
   EXPECT_EQ(At(MarkType::Activity, 310), (Rgb{0, 0, 255}));
   EXPECT_EQ(At(MarkType::Activity, 460), (Rgb{254, 0, 1}));
+}
+
+// The cursor's activity value: the byte of the position's 339 frames, from
+// an activity file as the recorder writes it.
+TEST_F(ZebraModelTest, ActivityAtAPositionIsTheByteRecordedThere) {
+  EXPECT_EQ(model->ActivityAt(1000), -1);  // no activity data
+  std::vector<std::uint8_t> file(kActivityHeaderSize, 0);
+  const int bytes = static_cast<int>(kFrames / kFramesPerActivityByte);
+  for (int n = 0; n < bytes; ++n) file.push_back(static_cast<std::uint8_t>(n / 100 * 30));
+  Doc().m_actTrend = ComputeActivityTrend(file, kFrames);
+  ASSERT_TRUE(Doc().m_actTrend.bPresent);
+  EXPECT_EQ(model->ActivityAt(0), 0);
+  EXPECT_EQ(model->ActivityAt(300 * kFramesPerActivityByte + 5), 90);
+  EXPECT_EQ(model->ActivityAt(300 * kFramesPerActivityByte - 1), 60);
+  EXPECT_EQ(model->ActivityAt(kFrames + 5000), (bytes - 1) / 100 * 30);  // past the end: the last
 }
 
 TEST_F(ZebraModelTest, HeartRateRowShadesFastRedAndSlowBlue) {

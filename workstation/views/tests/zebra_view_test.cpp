@@ -11,6 +11,7 @@
 
 #include "platform/arith.h"
 #include "view_test_support.h"
+#include "workstation/core/activity.h"
 #include "workstation/core/doc_messages.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_registry.h"
@@ -222,6 +223,24 @@ TEST_F(ZebraViewTest, ArrowsStepTheStripAndOpenGraphsShowTheirValues) {
   Doc().m_markTypes[MarkType::HeartRate].nRowState = 3;
   view->Relayout();
   EXPECT_GT(inkInValues(view->RenderClient()), closed + 20);
+
+  // The activity row's value column shows the activity at the cursor.
+  const int actTop = Top(MarkType::Activity);
+  ASSERT_GE(actTop, 0);
+  auto inkInActivity = [&] {
+    const QImage image = view->RenderClient();
+    int dark = 0;
+    for (int y = actTop + 1; y < actTop + 16; ++y)
+      for (int x = view->width() - view->ValueW() + 3; x < view->width() - 2; ++x)
+        dark += image.pixelColor(x, y).lightness() < 128;
+    return dark;
+  };
+  EXPECT_EQ(inkInActivity(), 0);
+  std::vector<std::uint8_t> file(kActivityHeaderSize, 0);
+  file.resize(file.size() + static_cast<std::size_t>(kFrames / kFramesPerActivityByte), 77);
+  Doc().m_actTrend = ComputeActivityTrend(file, kFrames);
+  Doc().SyncViews();
+  EXPECT_GT(inkInActivity(), 10);
 }
 
 // A row's name ends before its switches, in a smaller font when needed.
