@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <QTest>
 
 #include <climits>
@@ -211,16 +210,7 @@ TEST(RrIntervalogram, DemoThenTheSegmentsSeries) {
 // values, in each panel of a wide and of a narrow view.
 TEST(HrvGraphsView, IndexListsStayInsideTheirPlots) {
   App();
-  QImage scratch(4, 4, QImage::Format_RGB32);
-  QPainter painter(&scratch);
-  platform::gui::DrawContext dc(painter);
-  const HrvTextWidth width = [&dc](std::string_view text, int height) {
-    platform::gui::Font f;
-    f.height = height;
-    f.face = "MS Sans Serif";
-    dc.SelectFont(f);
-    return dc.GetTextExtent(text).cx;
-  };
+  const HrvTextWidth width = TextWidthIn("MS Sans Serif");
   const std::vector<std::pair<std::string, std::string>> lines = {
       {"TP мc2", "45968"}, {"VLF мc2", "19791"}, {"Кол-во", "106351"}, {"RMSSD мс", "141"}, {"LF/HF", "1.6"}};
   for (int clientW : {610, 300}) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <QTest>
 
 #include "view_test_support.h"
@@ -119,16 +118,7 @@ TEST(PqStripView, BarsOfTheBeatsInTheWindowAreStronger) {
 // the strip's usual height and at a small one.
 TEST(PqStripView, TextsStayApartAndInside) {
   App();
-  QImage scratch(4, 4, QImage::Format_RGB32);
-  QPainter painter(&scratch);
-  platform::gui::DrawContext dc(painter);
-  const PqTextWidth width = [&dc](std::string_view text, int px) {
-    platform::gui::Font f;
-    f.height = px;
-    f.face = "Arial";
-    dc.SelectFont(f);
-    return dc.GetTextExtent(text).cx;
-  };
+  const PqTextWidth width = TextWidthIn("Arial");
   PqStripStats st;
   st.n1 = st.n2 = 3;
   st.sum1 = 3 * 1172;

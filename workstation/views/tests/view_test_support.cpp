@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/oletime.h"
+#include "workstation/views/view_base.h"
 
 namespace viewtest {
 
@@ -35,6 +36,15 @@ std::unique_ptr<AnalysedRecord> SineRecord(std::int64_t frames, bool flatLead2) 
     return static_cast<int>(300 * std::sin(0.01 * static_cast<double>(f) + c));
   });
   return std::make_unique<AnalysedRecord>(samples, StartTime());
+}
+
+std::function<int(std::string_view, int)> TextWidthIn(const char* face) {
+  return [face](std::string_view text, int height) {
+    platform::gui::Font f;
+    f.height = height;
+    f.face = face;
+    return MeasureText(f, text).cx;
+  };
 }
 
 CViewLenta* StripInFrame(CQuorvelDoc& doc, QWidget& frame) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "tools/viewshot/analysed_record.h"
@@ -29,6 +30,10 @@ std::int64_t StartTime();
 std::vector<std::int16_t> Frames(std::int64_t frames, const std::function<int(std::int64_t, int)>& value);
 // A record of sine waves (channel 2 flat when `flatLead2`), not calculated.
 std::unique_ptr<AnalysedRecord> SineRecord(std::int64_t frames, bool flatLead2 = false);
+
+// The width in pixels of a text in font `face` of cell height `height`, as
+// the views measure it (for the layout rules of their texts).
+std::function<int(std::string_view text, int height)> TextWidthIn(const char* face);
 
 // Runs `answer` on the modal dialog of type T once it shows; a dialog left
 // open by `answer` is cancelled. Call before the code that opens it.
