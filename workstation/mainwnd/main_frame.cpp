@@ -36,6 +36,8 @@
 #include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_lenta.h"
 #include "workstation/views/view_list.h"
+#include "workstation/views/view_table.h"
+#include "workstation/views/view_zebra.h"
 
 namespace fs = std::filesystem;
 namespace gui = platform::gui;
@@ -117,6 +119,13 @@ CMainFrame::CMainFrame(Services services, QWidget* parent)
     new CFontToolBar(m_wndResBar, report);
     ReportSources sources;
     sources.hrvGraphs = [this] { return HrvReportGraphs(); };
+    sources.classifier = [this] {
+      auto* zebra = dynamic_cast<CViewZebra2*>(m_shared.zebra2);
+      return zebra ? zebra->ReportPicture() : gui::Picture();
+    };
+    sources.tables = [this](IReportInsert& report) {
+      if (auto* table = dynamic_cast<CViewTable*>(ObjectWnd(kPaneTable))) table->InsertChosenTables(report);
+    };
     report->SetSources(std::move(sources));
   }
 

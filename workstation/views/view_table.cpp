@@ -290,19 +290,20 @@ void CViewTable::ChooseTables() {
     if (!chosen) return;
     m_bTable = *chosen;
   }
-  std::array<int, 4> paste = m_bTable;
-  if (std::all_of(paste.begin(), paste.end(), [](int v) { return v == 0; })) paste[0] = 1;
-  for (int n = 1; n <= 4; ++n)
-    if (paste[static_cast<std::size_t>(n - 1)]) PasteTablesToReport(n);
+  if (IReportInsert* report = FindReportInsert(this)) InsertChosenTables(*report);
 }
 
-void CViewTable::PasteTablesToReport(int n) {
-  IReportInsert* report = FindReportInsert(this);
-  if (!report || !m_pDoc || !m_pDoc->HasRecord()) return;
+void CViewTable::InsertChosenTables(IReportInsert& report) {
+  if (!m_pDoc || !m_pDoc->HasRecord()) return;
+  std::array<int, 4> paste = m_bTable;
+  if (std::all_of(paste.begin(), paste.end(), [](int v) { return v == 0; })) paste[0] = 1;
   const HourTableData d = Data();
-  report->InsertText(HourReportTable(n, d.pause1, d.pause2).title + "\n");
-  report->InsertPicture(HourReportTablePicture(n, d), -1);
-  report->InsertText("\n");
+  for (int n = 1; n <= 4; ++n) {
+    if (!paste[static_cast<std::size_t>(n - 1)]) continue;
+    report.InsertText(HourReportTable(n, d.pause1, d.pause2).title + "\n");
+    report.InsertPicture(HourReportTablePicture(n, d), -1);
+    report.InsertText("\n");
+  }
 }
 
 int CViewTable::ExportToFile(const std::string& path, std::string* error) {

@@ -16,6 +16,8 @@
 #include "workstation/views/table_renderer.h"
 #include "workstation/views/view_base.h"
 
+class IReportInsert;
+
 class QCheckBox;
 class QScrollBar;
 
@@ -45,7 +47,9 @@ class CViewTable : public CViewBase00, public IDocumentView {
 
   // Command 32796: asks for the tables when `ask`, then pastes them.
   void ChooseTables();
-  void PasteTablesToReport(int n);
+  // The tables chosen last (the first when none is) into `report`, without
+  // asking: the built report's tables section.
+  void InsertChosenTables(IReportInsert& report);
   // Command 33926: asks for the file (the record's folder and name +
   // ".xlsx"), writes the workbook and offers to open it; 0, -1 or -2.
   int ExportToExcel();

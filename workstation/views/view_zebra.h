@@ -11,6 +11,7 @@
 
 #include <array>
 
+#include "platform/gui/picture.h"
 #include "workstation/views/view_zebra_base.h"
 #include "workstation/views/zebra_model.h"
 
@@ -36,6 +37,8 @@ class CViewZebra2 : public CViewZebraBase {
   // The classifier as a picture into the report (command 33925); false
   // without a record or a report.
   bool AddToReport();
+  // That picture (empty without a record); the built report takes it too.
+  platform::gui::Picture ReportPicture();
   // The fourth item of the context menu for the current type: its text,
   // empty when disabled.
   std::string ArtefactItemText() const;

@@ -36,9 +36,17 @@ Font Arial(int height, int weight = FW_NORMAL) {
 }  // namespace
 
 bool CViewZebra2::AddToReport() {
-  if (!m_pDoc || !m_pDoc->HasRecord() || m_pDoc->m_nSamples <= 0) return false;
   IReportInsert* report = FindReportInsert(this);
   if (!report) return false;
+  const Picture picture = ReportPicture();
+  if (picture.IsEmpty()) return false;
+  report->InsertPicture(picture, -1);
+  report->InsertText("\n");
+  return true;
+}
+
+Picture CViewZebra2::ReportPicture() {
+  if (!m_pDoc || !m_pDoc->HasRecord() || m_pDoc->m_nSamples <= 0) return {};
   m_pDoc->CalcRateSummary();
   const CQuorvelDoc& doc = *m_pDoc;
   const auto& types = doc.m_markTypes;
@@ -154,7 +162,5 @@ bool CViewZebra2::AddToReport() {
   dc.LineTo(kValuesLeft, height);
   Picture picture = recorder.Finish();
   picture.SetPhysicalSize({kPictureW * 10, (height + 1) * 10});
-  report->InsertPicture(picture, -1);
-  report->InsertText("\n");
-  return true;
+  return picture;
 }

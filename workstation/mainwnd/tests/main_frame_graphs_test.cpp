@@ -89,5 +89,19 @@ TEST(MainFrameGraphs, TablesAndHrvTabsAfterTheCalculation) {
   EXPECT_EQ(opened, xlsx.string());
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.back().text, "Вывод произведен ...");
+
+  // The built report takes the classifier picture and the tables chosen
+  // last in the table view (here the first and the third).
+  doc.m_nReportCheck.fill(0);
+  doc.m_nReportCheck[28] = doc.m_nReportCheck[32] = 1;
+  table->m_bTable = {1, 0, 1, 0};
+  const HourTableData d = table->Data();
+  const int before = pictures();  // the build goes on after what the report holds
+  EXPECT_TRUE(f.Router().Execute(ID_BUILD_REPORT));
+  const QString text = report->document()->toPlainText();
+  EXPECT_EQ(pictures() - before, 1 + 2);
+  EXPECT_TRUE(text.contains(QString::fromStdString(HourReportTable(1, d.pause1, d.pause2).title)));
+  EXPECT_FALSE(text.contains(QString::fromStdString(HourReportTable(2, d.pause1, d.pause2).title)));
+  EXPECT_TRUE(text.contains(QString::fromStdString(HourReportTable(3, d.pause1, d.pause2).title)));
   doc.SetModifiedFlag(false);
 }
