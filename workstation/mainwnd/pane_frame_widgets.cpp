@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cstring>
 
 #include "workstation/mainwnd/dlg_view_bar.h"
@@ -228,7 +229,9 @@ void CViewFRM_Zebra::Layout(int w, int h) {
   if (pq && pq->parentWidget() == this) {
     pq->setVisible(m_bShowExtra);
     if (m_bShowExtra) {
-      p = PqViewHeight(0);
+      // Never taller than the pane: a strip cut off at the bottom loses
+      // its lowest texts.
+      p = std::min(PqViewHeight(0), std::max(0, h));
       Place(pq, 0, 0, w, p);
     }
   }
@@ -245,14 +248,15 @@ CViewFRM_ZebPQ::CViewFRM_ZebPQ(int mode, PaneContext context, QWidget* parent)
 }
 
 void CViewFRM_ZebPQ::Layout(int w, int h) {
-  int y = PqViewHeight(m_nMode);
+  int y = std::min(PqViewHeight(m_nMode), std::max(0, h));
   Place(m_pOwnPQ, 0, 0, w, y);
   QWidget* shared = m_ctx.shared ? m_ctx.shared->pqBase : nullptr;
   if (m_nMode == 1 && shared && shared->parentWidget() == this) {
     shared->setVisible(m_bShowExtra);
     if (m_bShowExtra) {
-      Place(shared, 0, y, w, PqViewHeight(0));
-      y += PqViewHeight(0);
+      const int extra = std::min(PqViewHeight(0), std::max(0, h - y));
+      Place(shared, 0, y, w, extra);
+      y += extra;
     }
   }
   Place(m_pView, 0, y, w, h - y);
@@ -273,7 +277,7 @@ void CViewFRM_ZebHRV::Layout(int w, int h) {
   QWidget* pq = m_ctx.shared ? m_ctx.shared->pqBase : nullptr;
   int y = 0;
   if (pq && pq->parentWidget() == this) {
-    y = PqViewHeight(0);
+    y = std::min(PqViewHeight(0), std::max(0, h));
     Place(pq, 0, 0, w, y);
   }
   if (m_pInfo) {

@@ -196,11 +196,6 @@ Picture DrawFragmentPicture(CQuorvelDoc& doc, const FragmentRequest& r) {
     const int top = L.lanesTop + lane * L.laneH;
     DrawTrace(dc, FilteredLead(doc, lead, L.start, L.start + L.span), double(kW) / double(L.span), L.unitsPerAdc, top,
               L.laneH, kStripChannelColor[lead]);
-    dc.SetBkMode(OPAQUE);
-    dc.SetBkColor(RGB(255, 255, 255));
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.TextOut(8, top + 6, doc.m_strLeadName[static_cast<std::size_t>(lead)]);
-    dc.SetBkMode(TRANSPARENT);
     ++lane;
   }
   dc.SelectPen({PS_SOLID, 2, RGB(0, 0, 0)});
@@ -208,13 +203,12 @@ Picture DrawFragmentPicture(CQuorvelDoc& doc, const FragmentRequest& r) {
   dc.Rectangle(0, L.lanesTop, kW, L.marksTop);
 
   // QRS marking: a tick over the lanes at each beat, its class letter and
-  // its values in the rows below.
+  // its values in the rows below; a beat's values go as one column, left
+  // out where the column would run into the one before.
   if (r.qrsMarking) {
     const std::size_t jl = static_cast<std::size_t>(firstLead);
-    std::array<RowWriter, kMarkRows> rows = {RowWriter(dc, L.marksTop + 4), RowWriter(dc, L.marksTop + 4 + kRowH),
-                                            RowWriter(dc, L.marksTop + 4 + 2 * kRowH),
-                                            RowWriter(dc, L.marksTop + 4 + 3 * kRowH),
-                                            RowWriter(dc, L.marksTop + 4 + 4 * kRowH)};
+    RowWriter letters(dc, L.marksTop + 4);
+    int columnRight = -1000000;
     for (const QrsBeatRecord& b : beats) {
       const int x = static_cast<int>(std::lround(L.X(b.nPos)));
       const ClassLetter letter = StripClassLetter(b.nClass);
@@ -224,14 +218,35 @@ Picture DrawFragmentPicture(CQuorvelDoc& doc, const FragmentRequest& r) {
         dc.LineTo(x, L.lanesTop + k * L.laneH + 30);
       }
       dc.SetTextColor(letter.ownColor ? letter.color : RGB(0, 0, 0));
-      rows[0].Centred(x, letter.text);
+      letters.Centred(x, letter.text);
+      const std::string values[4] = {
+          Printf("QRS %lld", static_cast<long long>(b.nWidth) * 5 / 2),
+          b.nPQ > 0 ? Printf("P-Q %lld", static_cast<long long>(b.nPQ) * 5 / 2) : std::string(),
+          b.nQT > 0 ? Printf("QT %lld", static_cast<long long>(b.nQT) * 5 / 2) : std::string(),
+          Printf("j80 %lld", (static_cast<long long>(b.nST[jl]) - b.nIso[jl]) * 5)};
+      int w = 0;
+      for (const std::string& v : values) w = std::max(w, dc.GetTextExtent(v).cx);
+      if (x - w / 2 < columnRight + 10 || x - w / 2 < 0 || x + w / 2 > kW) continue;
+      columnRight = x + w / 2;
       dc.SetTextColor(RGB(0, 0, 0));
-      rows[1].Centred(x, Printf("QRS %lld", static_cast<long long>(b.nWidth) * 5 / 2));
-      if (b.nPQ > 0) rows[2].Centred(x, Printf("P-Q %lld", static_cast<long long>(b.nPQ) * 5 / 2));
-      if (b.nQT > 0) rows[3].Centred(x, Printf("QT %lld", static_cast<long long>(b.nQT) * 5 / 2));
-      rows[4].Centred(x, Printf("j80 %lld", (static_cast<long long>(b.nST[jl]) - b.nIso[jl]) * 5));
+      for (int row = 0; row < 4; ++row) {
+        if (values[row].empty()) continue;
+        const int vw = dc.GetTextExtent(values[row]).cx;
+        dc.TextOut(x - vw / 2, L.marksTop + 4 + (row + 1) * kRowH, values[row]);
+      }
     }
   }
+  // The lead names over everything in their lanes.
+  lane = 0;
+  dc.SetBkMode(OPAQUE);
+  dc.SetBkColor(RGB(255, 255, 255));
+  dc.SetTextColor(RGB(0, 0, 0));
+  for (int lead = 0; lead < 3; ++lead) {
+    if (!r.leads[static_cast<std::size_t>(lead)]) continue;
+    dc.TextOut(8, L.lanesTop + lane * L.laneH + 6, doc.m_strLeadName[static_cast<std::size_t>(lead)]);
+    ++lane;
+  }
+  dc.SetBkMode(TRANSPARENT);
 
   // The context band: the context lead over a longer stretch, the
   // fragment framed.

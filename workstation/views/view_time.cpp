@@ -125,6 +125,9 @@ void CViewTime::OnInitialUpdate() {
 
 void CViewTime::OnSize(int cx, int cy) {
   CViewBase00::OnSize(cx, cy);
+  // The ruler ends where the position's text begins, so that the end of
+  // the record and the position line never fall under that text.
+  m_nDrawW = std::max(0, m_nDrawW - m_nTextW - 1);
   m_bDirty = true;
   update();
 }

@@ -16,6 +16,7 @@
 #include "platform/gui/message_box.h"
 #include "view_test_support.h"
 #include "workstation/views/dlg_fragment_format.h"
+#include "workstation/views/fragment_picture.h"
 #include "workstation/views/report_insert.h"
 #include "workstation/views/strip_host.h"
 #include "workstation/views/view_lenta.h"
@@ -69,11 +70,15 @@ TEST(FragmentDialog, PhraseTreeAddsLeavesOnly) {
 
 class RecordingReportFrame : public QWidget, public IReportInsert {
  public:
-  void InsertPicture(const platform::gui::Picture&, std::int64_t pos) override { pictures.push_back(pos); }
+  void InsertPicture(const platform::gui::Picture& p, std::int64_t pos) override {
+    pictures.push_back(pos);
+    drawn.push_back(p);
+  }
   void InsertText(const std::string& text) override { texts.push_back(text); }
   void InsertRtf(const std::string&) override {}
   void InsertPageBreak() override {}
   std::vector<std::int64_t> pictures;
+  std::vector<platform::gui::Picture> drawn;
   std::vector<std::string> texts;
 };
 
@@ -129,6 +134,21 @@ TEST(FragmentDialog, StripSendsTheFragmentOnlyWithALead) {
   EXPECT_EQ(strip->m_frag.channels, (std::array<int, 3>{0, 1, 0}));
   EXPECT_EQ(strip->m_frag.contextLead, 1);
   EXPECT_EQ(strip->m_frag.caption, "Пароксизм");
+  // The picture is the fragment of the choices at the strip's scale around
+  // the position, starting where its marker says.
+  FragmentRequest chosen;
+  chosen.leads = {0, 1, 0};
+  chosen.context = 1;
+  chosen.contextLead = 1;
+  chosen.speed = 3;
+  chosen.gain = strip->Model().m_nAmpl;
+  chosen.centre = doc.m_nCurPos;
+  const platform::gui::Picture expected = DrawFragmentPicture(doc, chosen);
+  const platform::gui::Picture& sent = frame.drawn[0];
+  ASSERT_EQ(sent.LogicalSize().cy, expected.LogicalSize().cy);
+  const QSize size(sent.LogicalSize().cx, sent.LogicalSize().cy);
+  EXPECT_EQ(sent.ToImage(size), expected.ToImage(size));
+  EXPECT_EQ(frame.pictures[0], LayoutFragment(chosen, 60000, doc.m_nAdcPerMv).start);
 
   // The report's phrase tree is offered, and "<key>" references in the
   // caption go as their long phrases (the caption is kept as typed).

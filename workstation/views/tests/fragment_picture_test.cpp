@@ -46,6 +46,15 @@ QImage Played(const platform::gui::Picture& p) {
   return p.ToImage(QSize(p.LogicalSize().cx, p.LogicalSize().cy));
 }
 
+// Whether dark ink lies in value row `row` (0: the class letter) within
+// `reach` units of x.
+bool RowInked(const QImage& img, const FragmentLayout& L, int x, int row, int reach = 30) {
+  for (int dx = -reach; dx <= reach; ++dx)
+    for (int y = L.marksTop + row * 32 + 6; y < L.marksTop + row * 32 + 28; ++y)
+      if (x + dx >= 0 && x + dx < img.width() && qGray(img.pixel(x + dx, y)) < 128) return true;
+  return false;
+}
+
 FragmentRequest Request() {
   FragmentRequest r;
   r.centre = 10000;  // 25 mm/s: frames 8560..11440
@@ -158,14 +167,45 @@ TEST(FragmentPicture, QrsMarkingTicksAndWritesEachBeat) {
       EXPECT_TRUE(InkNear(img, x, L.lanesTop + lane * L.laneH + 15, letter.color)) << p;
       EXPECT_FALSE(InkNear(without, x, L.lanesTop + lane * L.laneH + 15, letter.color)) << p;
     }
-    // Something is written under the beat in each of the value rows.
-    for (int row = 0; row < 5; ++row) {
+    for (int row = 0; row < 5; ++row) EXPECT_TRUE(RowInked(img, L, x, row)) << p << " row " << row;
+  }
+
+  // Beats too dense for their values: a beat's values are written as a
+  // whole column or not at all, never mixed with its neighbours'.
+  doc.m_listQRS.clear();
+  for (std::int32_t p = 9000; p < 11000; p += 60) {
+    QrsBeatRecord b = Beat(p);
+    b.nWidth = 40;
+    b.nPQ = 64;
+    b.nQT = 150;
+    doc.m_listQRS.push_back(b);
+  }
+  const QImage dense = Played(DrawFragmentPicture(doc, r));
+  // The centres of the texts of each row: runs of inked columns, texts
+  // more than 9 units apart.
+  const auto centres = [&](int row) {
+    std::vector<int> out;
+    int first = -1, last = -100;
+    for (int x = 0; x <= dense.width(); ++x) {
       bool ink = false;
-      for (int dx = -30; dx <= 30 && !ink; dx += 2)
-        for (int y = L.marksTop + row * 32 + 6; y < L.marksTop + row * 32 + 28 && !ink; y += 2)
-          ink = qGray(img.pixel(x + dx, y)) < 128;
-      EXPECT_TRUE(ink) << p << " row " << row;
+      for (int y = L.marksTop + row * 32 + 6; y < L.marksTop + row * 32 + 28 && x < dense.width() && !ink; ++y)
+        ink = qGray(dense.pixel(x, y)) < 128;
+      if (ink && x - last > 9) {
+        if (first >= 0) out.push_back((first + last) / 2);
+        first = x;
+      }
+      if (ink) last = x;
     }
+    if (first >= 0) out.push_back((first + last) / 2);
+    return out;
+  };
+  const std::vector<int> qrs = centres(1);
+  EXPECT_GT(qrs.size(), 2u);
+  EXPECT_LT(qrs.size(), doc.m_listQRS.size());
+  for (int row = 2; row < 5; ++row) {
+    const std::vector<int> c = centres(row);
+    ASSERT_EQ(c.size(), qrs.size()) << row;
+    for (std::size_t i = 0; i < c.size(); ++i) EXPECT_NEAR(c[i], qrs[i], 18) << row;  // beats are 37 units apart
   }
 }
 

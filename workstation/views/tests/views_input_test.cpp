@@ -186,6 +186,13 @@ TEST(TimeRulerInput, ClickAndDragMoveThePositionWithinTheRecord) {
   // Left clicks outside the drawing area do nothing.
   QTest::mouseClick(&ruler, Qt::LeftButton, Qt::NoModifier, QPoint(ruler.m_nWidth - 3, 10));
   EXPECT_EQ(doc.m_nCurPos, 0);
+  // The ruler ends where the position's text begins: a click just before
+  // the text reaches the record's end, whose line stays clear of the text.
+  const int textLeft = ruler.m_nWidth - ruler.TextWidth() + 1;
+  QTest::mouseClick(&ruler, Qt::LeftButton, Qt::NoModifier, QPoint(textLeft - 2, 10));
+  EXPECT_GE(doc.m_nCurPos, doc.m_nSamples - 2 * doc.m_nSamples / ruler.m_nDrawW);
+  EXPECT_LT(RulerXOfPosition(doc.m_nSamples, 102, ruler.m_nDrawW, doc.m_nSamples) + 1, textLeft);
+  QTest::mouseClick(&ruler, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
   Wheel(&ruler, -120);
   EXPECT_EQ(doc.m_nCurPos, 48000);
 }
