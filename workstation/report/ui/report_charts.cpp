@@ -130,6 +130,35 @@ void ChartTimeFrame(DrawContext& dc, const TimeScale& ts, int height) {
        TA_CENTER | TA_TOP);
 }
 
+// Rows of a chart's label column (200 units wide, 34 font), 34 units apart
+// from `top`: each label at the left, the values right-aligned at `right`
+// in one column. When a value would run into its label the column moves out
+// to the edge (195), and when even that leaves no gap the values are drawn
+// in a narrower font, the same for every row.
+void LabelValueRows(DrawContext& dc, int top, const std::vector<std::pair<std::string, std::string>>& rows,
+                    int right = 175) {
+  constexpr int kLeft = 5, kEdge = 195, kGap = 8;
+  const Font body = dc.CurrentFont();
+  const int ascent = dc.GetTextMetrics().ascent;
+  const int preferred = right;
+  double shrink = 1.0;
+  for (const auto& [label, value] : rows) {
+    const int valueLeft = kLeft + dc.GetTextExtent(label).cx + kGap;
+    const int width = dc.GetTextExtent(value).cx;
+    if (valueLeft + width > preferred) right = kEdge;
+    if (width > 0 && valueLeft + width > kEdge) shrink = std::min(shrink, double(std::max(1, kEdge - valueLeft)) / width);
+  }
+  Font narrow = body;
+  narrow.height = std::max(20, static_cast<int>(body.height * shrink));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int baseline = top + 34 * static_cast<int>(i) + ascent;
+    Text(dc, kLeft, baseline, rows[i].first, TA_LEFT | TA_BASELINE);
+    dc.SelectFont(narrow);
+    Text(dc, right, baseline, rows[i].second, TA_RIGHT | TA_BASELINE);
+    dc.SelectFont(body);
+  }
+}
+
 // "M"/"m" beside a tick near x; left of the tick near the right end.
 void MaxMarker(DrawContext& dc, int x, int y, const char* letter, bool bottom) {
   const unsigned v = bottom ? TA_BOTTOM : TA_TOP;
@@ -404,8 +433,8 @@ void DrawIntervalTrend(DrawContext& dc, const CQuorvelDoc& doc, int height, int 
   const COLORREF oldColour = dc.GetTextColor();
   if (type == 3) {
     dc.SetTextColor(RGB(128, 128, 128));
-    Text(dc, 5, 68, "R-R");
-    Text(dc, 195, 68, Num(rrTop), TA_RIGHT | TA_TOP);
+    Text(dc, 5, 74, "R-R");
+    Text(dc, 195, 74, Num(rrTop), TA_RIGHT | TA_TOP);
     dc.SetTextColor(oldColour);
   }
   Text(dc, 195, height - 43, Num(bottom), TA_RIGHT | TA_BOTTOM);
@@ -430,10 +459,8 @@ void DrawIntervalTrend(DrawContext& dc, const CQuorvelDoc& doc, int height, int 
     minPos = doc.m_rateExtremes[2].nPos;
   }
   if (haveExtremes) {
-    Text(dc, 5, 105, Msg(22));
-    Text(dc, 5, 135, Msg(23));
-    Text(dc, 140, 105, Num(maxV), TA_RIGHT | TA_TOP);
-    Text(dc, 140, 135, Num(minV), TA_RIGHT | TA_TOP);
+    // Rows a line (34) apart under the unit and the R-R scale.
+    LabelValueRows(dc, 108, {{Msg(22), Num(maxV)}, {Msg(23), Num(minV)}}, 140);
     const int xMax = Scale(maxPos, 1593, ts.samples) + 200;
     Line(dc, xMax, 40, xMax, 60);
     MaxMarker(dc, xMax, 40, "M", false);
@@ -649,39 +676,6 @@ void DrawQTHistogram(DrawContext& dc, const CQuorvelDoc& doc, int height) {
 }
 
 // -------------------------------------------------------------- HRV trends
-
-namespace {
-
-// Rows of a label column 200 units wide in the 34 font, 34 units apart
-// from `top`: each label at the left, the values right-aligned at `right`
-// in one column. When a value would run into its label the column moves out
-// to the edge (195), and when even that leaves no gap the values are drawn
-// in a narrower font, the same for every row.
-void LabelValueRows(DrawContext& dc, int top, const std::vector<std::pair<std::string, std::string>>& rows,
-                    int right = 175) {
-  constexpr int kLeft = 5, kEdge = 195, kGap = 8;
-  const Font body = dc.CurrentFont();
-  const int ascent = dc.GetTextMetrics().ascent;
-  const int preferred = right;
-  double shrink = 1.0;
-  for (const auto& [label, value] : rows) {
-    const int valueLeft = kLeft + dc.GetTextExtent(label).cx + kGap;
-    const int width = dc.GetTextExtent(value).cx;
-    if (valueLeft + width > preferred) right = kEdge;
-    if (width > 0 && valueLeft + width > kEdge) shrink = std::min(shrink, double(std::max(1, kEdge - valueLeft)) / width);
-  }
-  Font narrow = body;
-  narrow.height = std::max(20, static_cast<int>(body.height * shrink));
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int baseline = top + 34 * static_cast<int>(i) + ascent;
-    Text(dc, kLeft, baseline, rows[i].first, TA_LEFT | TA_BASELINE);
-    dc.SelectFont(narrow);
-    Text(dc, right, baseline, rows[i].second, TA_RIGHT | TA_BASELINE);
-    dc.SelectFont(body);
-  }
-}
-
-}  // namespace
 
 void DrawHRVTrends(DrawContext& dc, const CQuorvelDoc& doc, int height, bool timeDomain) {
   DcState state(dc);

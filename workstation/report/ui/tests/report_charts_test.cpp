@@ -418,7 +418,8 @@ TEST_F(Charts, BpLoadBarsUseTheLimitsAndSkipSameColumnPairs) {
 namespace report {
 namespace {
 
-// No text of a trend page or of the HRV index trends runs into another:
+// No text of a trend page, an interval trend or the HRV index trends runs
+// into another:
 // the rotated axis label beside four-digit scales, and frequency-domain
 // values of six digits beside their labels.
 TEST_F(Charts, TrendAndHrvTextsDoNotOverlap) {
@@ -427,6 +428,12 @@ TEST_F(Charts, TrendAndHrvTextsDoNotOverlap) {
         Record(601, [&](platform::gui::DrawContext& dc) { DrawTrendPage(dc, doc, 601, selector); });
     EXPECT_TRUE(HasText(log, selector == 0 ? "R-R [мс]" : selector >= 4 ? "S-T [мкв]" : "")) << selector;
     EXPECT_EQ(OverlappingTexts(log), std::vector<std::string>{}) << "selector " << selector;
+  }
+  // The QTc trend's grey R-R scale row under its unit row.
+  for (int type = 0; type <= 4; ++type) {
+    const std::vector<Prim> log =
+        Record(280, [&](platform::gui::DrawContext& dc) { DrawIntervalTrend(dc, doc, 280, type); });
+    EXPECT_EQ(OverlappingTexts(log), std::vector<std::string>{}) << "interval trend " << type;
   }
   doc.m_patient.nSleepStart = static_cast<std::int32_t>(doc.m_timeStart + 16 * 3600);
   doc.m_patient.nSleepEnd = static_cast<std::int32_t>(doc.m_timeStart + 23 * 3600);
