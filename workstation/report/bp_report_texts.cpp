@@ -136,12 +136,16 @@ std::string PeriodRows(const CQuorvelDoc& doc, const BpAnalysisResult& bp, bool 
 
 }  // namespace
 
-std::string BpSummaryText(const CQuorvelDoc& doc, const BpAnalysisResult& bp) {
+std::string BpSummaryText(const CQuorvelDoc& doc, const BpAnalysisResult& bp, const TabMeasure* tabs) {
+  const auto rows = [&](bool night, const char* varJoiner) {
+    const std::string s = PeriodRows(doc, bp, night, varJoiner);
+    return tabs ? AlignSecondColumn(s, *tabs) : s;
+  };
   std::string s = Fmt(Msg(117), DayOrAll(bp.stats)) + "\n";
-  s += PeriodRows(doc, bp, false, " ");
+  s += rows(false, " ");
   if (NightPresent(bp)) {
     s += Fmt(Msg(115), bp.stats.nCount[kBpNight]) + "\n";
-    s += PeriodRows(doc, bp, true, "  ");
+    s += rows(true, "  ");
     s += BpDailyProfileText(TextSource(doc, bp, true));
   }
   s += "\n";

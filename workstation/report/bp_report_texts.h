@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "workstation/bp/bp_stat_text.h"
+
 class CQuorvelDoc;
 struct BpStatistics;
 struct BpAnalysisResult;
@@ -29,7 +31,9 @@ double TimeIndexPercent(std::int64_t secondsBeyond, std::int64_t seconds);
 
 // The page texts of the report's blood-pressure analysis.
 std::string BpHeaderText(const CQuorvelDoc& doc);      // patient, start, counts (after the title)
-std::string BpSummaryText(const CQuorvelDoc& doc, const BpAnalysisResult& bp);  // page 0, before the conclusion
+// Page 0, before the conclusion; with `tabs` the day and night rows put
+// their right-hand column at one tab stop where they are shown.
+std::string BpSummaryText(const CQuorvelDoc& doc, const BpAnalysisResult& bp, const TabMeasure* tabs = nullptr);
 std::string BpExtremesText(const CQuorvelDoc& doc, const BpAnalysisResult& bp); // page 1
 std::string BpLoadPageText(const CQuorvelDoc& doc, const BpAnalysisResult& bp);  // page 2
 std::string BpCosinorText(const CQuorvelDoc& doc, const BpAnalysisResult& bp);  // page 3

@@ -193,7 +193,7 @@ void CViewGraphADLeft::WriteStatText(int page) {
     // The cosinor rows' labels pass different numbers of tab stops; their
     // values are put at one stop.
     const auto width = platform::gui::TextWidthIn(text->font());
-    stat = AlignSecondColumn(stat, width, text->tabStopDistance(), width(" "));
+    stat = AlignSecondColumn(stat, {width, text->tabStopDistance(), width(" ")});
   }
   text->SetStatText(stat);
 }

@@ -143,7 +143,11 @@ void CQuorvelView::OnAddBpAnalysis() {
   // Page 0: the trends, the summary, conclusion and signature.
   InsertChart(report::RecordReportPicture(
       800, 8010, [&](platform::gui::DrawContext& dc) { report::DrawBpTrendGraph(dc, m_doc, 800); }));
-  InsertAtCaret(report::BpSummaryText(m_doc, bp), BodyFormat());
+  // Tables of the report's texts whose first column passes different numbers
+  // of tab stops in the report's font put what follows it at one stop.
+  const auto width = platform::gui::TextWidthIn(BodyFormat().font(), document()->documentLayout()->paintDevice());
+  const TabMeasure tabs{width, document()->defaultTextOption().tabStopDistance(), width(" ")};
+  InsertAtCaret(report::BpSummaryText(m_doc, bp, &tabs), BodyFormat());
   InsertAtCaret(Msg(282), Arial(18, false));
   InsertAtCaret(Msg(283), Arial(18, false, true));
   pageMark();
@@ -164,12 +168,7 @@ void CQuorvelView::OnAddBpAnalysis() {
   InsertAtCaret(Msg(105), HeadingFormat());
   InsertChart(report::RecordReportPicture(
       800, 8010, [&](platform::gui::DrawContext& dc) { report::DrawBpCosinorGraph(dc, m_doc, bp, 800); }));
-  // The cosinor rows' labels pass different numbers of tab stops in the
-  // report's font; their values are put at one stop.
-  const auto width = platform::gui::TextWidthIn(BodyFormat().font(), document()->documentLayout()->paintDevice());
-  InsertAtCaret(AlignSecondColumn(report::BpCosinorText(m_doc, bp), width,
-                                  document()->defaultTextOption().tabStopDistance(), width(" ")),
-                BodyFormat());
+  InsertAtCaret(AlignSecondColumn(report::BpCosinorText(m_doc, bp), tabs), BodyFormat());
   document()->setModified(true);
 }
 
