@@ -130,6 +130,15 @@ void ChartTimeFrame(DrawContext& dc, const TimeScale& ts, int height) {
        TA_CENTER | TA_TOP);
 }
 
+// The font selected in `dc`, narrowed (down to 20 units high) so that
+// `text` is at most `width` wide.
+Font FittingFont(DrawContext& dc, const std::string& text, int width) {
+  Font f = dc.CurrentFont();
+  const int w = dc.GetTextExtent(text).cx;
+  if (w > width && w > 0) f.height = std::max(20, f.height * std::max(1, width) / w);
+  return f;
+}
+
 // Rows of a chart's label column (200 units wide, 34 font), 34 units apart
 // from `top`: each label at the left, the values right-aligned at `right`
 // in one column. When a value would run into its label the column moves out
@@ -925,12 +934,17 @@ void DrawBpCosinorGraph(DrawContext& dc, const CQuorvelDoc& doc, const BpAnalysi
     Line(dc, -110, d + 168, -50, d + 168);
     marker(kMarker[j], -80, d + 168);
     Text(dc, -196, d + 184, j == 0 ? Msg(5) : j == 1 ? std::string("СрАД") : Msg(6), TA_LEFT | TA_BOTTOM);
-    Text(dc, -196, d + 216, Msg(149), TA_LEFT | TA_BOTTOM);
-    Text(dc, -196, d + 248, Msg(150), TA_LEFT | TA_BOTTOM);
-    Text(dc, -196, d + 280, Msg(151), TA_LEFT | TA_BOTTOM);
-    Text(dc, -7, d + 216, Fmt("  %d", c[0]), TA_RIGHT | TA_BOTTOM);
-    Text(dc, -7, d + 248, Fmt("  %d", c[1]), TA_RIGHT | TA_BOTTOM);
-    Text(dc, -7, d + 280, ClockLabel(ts.startTimeOfDay - std::int64_t(c[2]) * 60), TA_RIGHT | TA_BOTTOM);
+    // Each value right-aligned at -7, narrowed when it would run into its label.
+    const auto row = [&](int y, const std::string& label, const std::string& value) {
+      Text(dc, -196, y, label, TA_LEFT | TA_BOTTOM);
+      const Font body = dc.CurrentFont();
+      dc.SelectFont(FittingFont(dc, value, -7 - (-196 + dc.GetTextExtent(label).cx + 8)));
+      Text(dc, -7, y, value, TA_RIGHT | TA_BOTTOM);
+      dc.SelectFont(body);
+    };
+    row(d + 216, Msg(149), Num(c[0]));
+    row(d + 248, Msg(150), Num(c[1]));
+    row(d + 280, Msg(151), ClockLabel(ts.startTimeOfDay - std::int64_t(c[2]) * 60));
     if (!bp.block.bDone) continue;
     dc.SelectPen(kHeavy);
     std::vector<Point> curve;
