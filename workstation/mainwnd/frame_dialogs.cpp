@@ -230,6 +230,8 @@ void FrameDialogs::Install() {
   f.OnCommandId(33943, [this] { OnReadStudy(); });
   f.OnCommandId(32787, [this] { OnEcgControl(); });
   f.OnUpdateId(32787, [&f](gui::CommandUi& ui) { ui.Enable(!f.LiveCheckRunning() && !Qen7Edition()); });
+  f.OnCommandId(34016, [&f] { f.m_bLiveOnAlt = f.m_bLiveOnAlt ? 0 : 1; });
+  f.OnUpdateId(34016, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_bLiveOnAlt != 0); });
   f.OnCommandId(32788, [this] { OnEcgStop(); });
   f.OnUpdateId(32788, [&f](gui::CommandUi& ui) { ui.Enable(f.LiveCheckRunning()); });
 
