@@ -73,6 +73,8 @@ void CViewGraphH::ClearSegment() {
 }
 
 void CViewGraphH::SetPeriod(int period, bool ask) {
+  // The imported graphs (period 6) have no source yet: nothing changes.
+  if (period < HrvPeriod::Record || period >= HrvPeriod::None) return;
   if (!Ready()) {
     m_engine->m_nPeriod = std::clamp(period, 1, 5);
     return;

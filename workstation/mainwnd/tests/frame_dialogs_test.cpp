@@ -81,6 +81,14 @@ TEST(FrameDialogs, EveryMenuCommandHasAHandlerAndItsOwnCaption) {
     EXPECT_TRUE(f.HandlesCommand(id)) << id << " " << a->text().toStdString();
     EXPECT_EQ(a->text().toStdString(), CommandText(id)) << id;
   }
+  // Every command with a caption, whether a menu shows it or only a toolbar.
+  int captioned = 0;
+  for (int id = 1; id <= 0xFFFF; ++id) {
+    if (CommandText(id).empty()) continue;
+    ++captioned;
+    EXPECT_TRUE(f.HandlesCommand(id)) << id << " " << CommandText(id);
+  }
+  EXPECT_GT(captioned, 100);
   EXPECT_EQ(f.Router().FindAction(ID_FILE_SAVE)->shortcut(), QKeySequence("F2"));
   EXPECT_EQ(f.Router().FindAction(32816)->shortcut(), QKeySequence("Alt+Z"));
 }
