@@ -1,5 +1,7 @@
 #include "platform/gui/font_faces.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <array>
 
@@ -43,6 +45,14 @@ QFont MakeFont(std::string_view face, int pixelSize, int weight, bool italic, bo
   // Views lay text out from measured extents; keep kerning as measured.
   font.setStyleStrategy(QFont::PreferDefault);
   return font;
+}
+
+
+std::function<double(std::string_view)> TextWidthIn(const QFont& font, const QPaintDevice* device) {
+  const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+  return [metrics](std::string_view s) {
+    return metrics.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+  };
 }
 
 }  // namespace platform::gui

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
 #include <string_view>
 
 namespace platform::gui {
@@ -23,5 +24,9 @@ QString MapFaceName(std::string_view face);
 // differences between machines beyond those of the font itself.
 QFont MakeFont(std::string_view face, int pixelSize, int weight = 400, bool italic = false,
                bool underline = false);
+
+// The advance of UTF-8 text in `font` on `device` (the screen when null),
+// in the device's pixels: the measure for laying texts out by tab stops.
+std::function<double(std::string_view)> TextWidthIn(const QFont& font, const QPaintDevice* device = nullptr);
 
 }  // namespace platform::gui

@@ -1,5 +1,7 @@
 #include "workstation/bp/bp_stat_text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/oletime.h"
@@ -388,4 +390,42 @@ std::vector<std::string> BpTableCells(const S_AD& m, int number, std::int64_t re
   cells[3] = m.nPulse == 0 ? "---" : "ЧСС " + std::to_string(m.nPulse);
   cells[4] = m.Comment();
   return cells;
+}
+
+std::string AlignSecondColumn(std::string_view text, const std::function<double(std::string_view)>& width,
+                              double tabDistance, double gap) {
+  if (!(tabDistance > 0)) return std::string(text);
+  struct Line {
+    std::string_view label, rest;
+    int firstStop = 0;  // the stop the first tab reaches
+    bool table = false;
+  };
+  std::vector<Line> lines;
+  int target = 0;
+  for (std::size_t pos = 0; pos <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    const std::string_view line = text.substr(pos, end - pos);
+    Line l{line, {}, 0, false};
+    if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
+      const std::size_t after = std::min(line.find_first_not_of('\t', tab), line.size());
+      const int tabs = static_cast<int>(after - tab);
+      l = {line.substr(0, tab), line.substr(after), 0, true};
+      const double w = l.label.empty() ? 0.0 : width(l.label);
+      l.firstStop = static_cast<int>(std::floor(w / tabDistance)) + 1;
+      const int spacedStop = l.label.empty() ? 1 : static_cast<int>(std::floor((w + gap) / tabDistance)) + 1;
+      target = std::max(target, std::max(spacedStop, l.firstStop) + tabs - 1);
+    }
+    lines.push_back(l);
+    pos = end + 1;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += '\n';
+    const Line& l = lines[i];
+    out += l.label;
+    if (!l.table) continue;
+    out.append(static_cast<std::size_t>(target - l.firstStop + 1), '\t');
+    out += l.rest;
+  }
+  return out;
 }

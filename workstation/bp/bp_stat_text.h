@@ -9,7 +9,9 @@
 // is shown as "----".
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,3 +72,13 @@ std::string DailyIndexClass(int index, const MessageLookup& messages);
 
 // The cells "#1".."#5" of row `number` (from 1) of the measurement table.
 std::vector<std::string> BpTableCells(const S_AD& m, int number, std::int64_t recordStart);
+
+// A table whose first column is followed by as many tabs as its words
+// needed in the catalogue's own layout lines up only when every label
+// passes the same number of tab stops. This rewrites the tabs after the
+// first field of each line holding a tab so that the second field of every
+// line starts at one stop: the furthest any line reaches as written, and at
+// least `gap` past its label. `width` measures a field; stops lie every
+// `tabDistance`, both in one unit. Lines without a tab are kept as they are.
+std::string AlignSecondColumn(std::string_view text, const std::function<double(std::string_view)>& width,
+                              double tabDistance, double gap);

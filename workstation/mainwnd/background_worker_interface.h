@@ -15,6 +15,7 @@
 // recalculation runs (both change the beat records).
 
 #include <any>
+#include <utility>
 #include <cstdint>
 
 #include "platform/messages.h"
@@ -31,6 +32,10 @@ class IBackgroundWorkers {
   // lost to a later trends-only one). Its pass ends with UWM_FRAME_NOTIFY 2.
   virtual void StartFonRefresh(CQuorvelDoc& doc, platform::MessageSink& frame, std::uint64_t generation,
                                bool rhythm) = 0;
+  // The frame's keep switches for the refresh's next passes: while set, the
+  // rate (rhythm parent) or S-T episodes are neither searched again nor
+  // deleted, so the episodes the user edited stay until the recount command.
+  virtual void SetKeepSwitches(bool /*keepRate*/, bool /*keepST*/) {}
   // Stops the refresh and joins it: on return nothing of it runs.
   virtual void StopFonRefresh() = 0;
   virtual bool FonRefreshRunning() const = 0;
@@ -52,6 +57,7 @@ class NullBackgroundWorkers : public IBackgroundWorkers {
     ++m_nRefreshRequests;
     m_bLastRhythm = rhythm;
   }
+  void SetKeepSwitches(bool keepRate, bool keepST) override { m_keep = {keepRate, keepST}; }
   void StopFonRefresh() override {}
   bool FonRefreshRunning() const override { return false; }
   bool StartRecalcShanlon(CQuorvelDoc&, platform::MessageSink&, std::uint64_t) override { return false; }
@@ -60,8 +66,10 @@ class NullBackgroundWorkers : public IBackgroundWorkers {
 
   int RefreshRequests() const { return m_nRefreshRequests; }
   bool LastRhythm() const { return m_bLastRhythm; }
+  std::pair<bool, bool> KeepSwitches() const { return m_keep; }
 
  private:
   int m_nRefreshRequests = 0;
   bool m_bLastRhythm = false;
+  std::pair<bool, bool> m_keep{false, false};
 };

@@ -20,6 +20,7 @@ void BackgroundThreads::StartFonRefresh(CQuorvelDoc& doc, platform::MessageSink&
   if (!m_fon) {
     m_fon = std::make_unique<CThread_FonRefresh>(&doc, &frame, generation);
     m_fon->SetSwitches(rhythm, true);
+    m_fon->SetKeepSwitches(m_bKeepRate, m_bKeepST);
     m_nRhythmUntilPass = rhythm ? 1 : 0;
     m_fon->Resume();
     return;
@@ -27,7 +28,13 @@ void BackgroundThreads::StartFonRefresh(CQuorvelDoc& doc, platform::MessageSink&
   const int passes = m_fon->Passes();
   if (rhythm) m_nRhythmUntilPass = passes + 2;
   m_fon->SetSwitches(rhythm || passes < m_nRhythmUntilPass, true);
+  m_fon->SetKeepSwitches(m_bKeepRate, m_bKeepST);
   m_fon->Wake();
+}
+
+void BackgroundThreads::SetKeepSwitches(bool keepRate, bool keepST) {
+  m_bKeepRate = keepRate;
+  m_bKeepST = keepST;
 }
 
 void BackgroundThreads::StopFonRefresh() {

@@ -18,6 +18,7 @@ class BackgroundThreads : public IBackgroundWorkers {
 
   void StartFonRefresh(CQuorvelDoc& doc, platform::MessageSink& frame, std::uint64_t generation,
                        bool rhythm) override;
+  void SetKeepSwitches(bool keepRate, bool keepST) override;
   void StopFonRefresh() override;
   bool FonRefreshRunning() const override;
   void ApplyFonResult(CQuorvelDoc& doc, const std::any& payload) override;
@@ -28,6 +29,7 @@ class BackgroundThreads : public IBackgroundWorkers {
 
  private:
   std::unique_ptr<CThread_FonRefresh> m_fon;
+  bool m_bKeepRate = false, m_bKeepST = false;
   // A rhythm request stays on until the refresh has completed a pass that
   // began after it, so a later trends-only request cannot cancel it before
   // the thread took it (one extra rhythm pass is harmless, a lost one is not).

@@ -227,6 +227,7 @@ void CMainFrame::StartFonRefresh(int trendsOnly) {
     return;
   }
   if (m_nFonGeneration == 0 || !m_workers->FonRefreshRunning()) m_nFonGeneration = ++m_nNextGeneration;
+  m_workers->SetKeepSwitches(m_bRhythmRecalcOk != 0, m_bSTRecalcOk != 0);
   m_workers->StartFonRefresh(*m_pDoc, *this, m_nFonGeneration, trendsOnly == 0);
 }
 

@@ -145,3 +145,29 @@ TEST(BpStatText, TableCells) {
   EXPECT_EQ(BpTableCells(At(60, 120, 80, 64), 1, 0)[2], "120/80");
   EXPECT_EQ(BpTableCells(At(60, 120, 80, 64), 1, 0)[3], "ЧСС 64");
 }
+
+// Labels measured at 10 units a byte against stops every 50: the cosinor
+// rows as the catalogue words them ("Месор" with three tabs, the longer
+// labels with two) come out with their values at one stop.
+TEST(BpStatText, SecondColumnStartsAtOneStop) {
+  const auto width = [](std::string_view s) { return 10.0 * static_cast<double>(s.size()); };
+  struct Case {
+    const char* in;
+    double gap;
+    const char* out;
+  } const cases[] = {
+      // the header (no label), a short label with three tabs, one over the
+      // first stop with two, a short one with two
+      {"\t\t\tA\nabc\t\t\t1\nabcdefg\t\t2\nabcd\t\t3", 5, "\t\t\tA\nabc\t\t\t1\nabcdefg\t\t2\nabcd\t\t\t3"},
+      // no line moves left: one over two stops takes the others along
+      {"abc\t\t1\nabcdefghijk\t\t2", 5, "abc\t\t\t\t1\nabcdefghijk\t\t2"},
+      // a label ending closer to a stop than the gap goes one stop further
+      {"abcd\t1\nabcdefgh\t2", 15, "abcd\t\t1\nabcdefgh\t2"},
+      // lines without a tab and the empty last line stay
+      {"title\nab\t\t1\nabcdefghijkl\t2\n", 5, "title\nab\t\t\t1\nabcdefghijkl\t2\n"},
+      {"", 5, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AlignSecondColumn(c.in, width, 50, c.gap), c.out) << c.in;
+  // Columns after the second keep their tabs.
+  EXPECT_EQ(AlignSecondColumn("a\t1\t\t2\nabcdefg\t3\t4", width, 50, 5), "a\t\t1\t\t2\nabcdefg\t3\t4");
+}

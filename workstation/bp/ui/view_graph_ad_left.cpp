@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/font_faces.h"
 #include "workstation/bp/bp_editing.h"
 #include "workstation/bp/bp_stat_text.h"
 #include "workstation/bp/bp_view_model.h"
@@ -187,7 +188,14 @@ void CViewGraphADLeft::WriteStatText(int page) {
   src.recordStart = m_pDoc->m_timeStart;
   src.bNightDefined = m_pDoc->m_nNightEndPos > m_pDoc->m_nNightBegPos;
   src.messages = CatalogueMessages();
-  text->SetStatText(m_pDoc->m_bADDone ? BpStatText(src, page) : std::string());
+  std::string stat = m_pDoc->m_bADDone ? BpStatText(src, page) : std::string();
+  if (page == 2) {
+    // The cosinor rows' labels pass different numbers of tab stops; their
+    // values are put at one stop.
+    const auto width = platform::gui::TextWidthIn(text->font());
+    stat = AlignSecondColumn(stat, width, text->tabStopDistance(), width(" "));
+  }
+  text->SetStatText(stat);
 }
 
 void CViewGraphADLeft::InsertMeasurementTable() {

@@ -215,6 +215,32 @@ TEST(MainFrame, RefreshRequestsWaitForTheCalculation) {
   f.Document().SetModifiedFlag(false);
 }
 
+// An edited rhythm or S-T episode makes its recount available; until the
+// recount runs, the refresh keeps those episodes instead of searching them
+// again.
+TEST(MainFrame, RefreshKeepsEditedEpisodesUntilTheirRecount) {
+  Sandbox box;
+  const fs::path record = box.Path() / "rec.kx7";
+  WriteSynthRecord(record, 2.0, 8);
+  Answers answers;
+  NullBackgroundWorkers workers;
+  StartedApp s(box, &workers);
+  CMainFrame& f = *s.app->MainFrame();
+  ASSERT_TRUE(s.app->OpenDocumentFile(record));
+  ASSERT_TRUE(WaitUntil([&] { return f.CalcGeneration() != 0 && !f.CalculationRunning(); }));
+  f.m_bSTRecalcOk = 1;
+  f.StartFonRefresh(0);
+  EXPECT_EQ(workers.KeepSwitches(), std::make_pair(false, true));
+  f.m_bRhythmRecalcOk = 1;
+  f.StartFonRefresh(0);
+  EXPECT_EQ(workers.KeepSwitches(), std::make_pair(true, true));
+  EXPECT_TRUE(f.Router().Execute(33968));  // "Перерасчет S-T сегмента"
+  EXPECT_EQ(workers.KeepSwitches(), std::make_pair(true, false));
+  EXPECT_TRUE(f.Router().Execute(33967));  // "Перерасчет Ритма"
+  EXPECT_EQ(workers.KeepSwitches(), std::make_pair(false, false));
+  f.Document().SetModifiedFlag(false);
+}
+
 // With the real background threads: the refresh runs after the
 // calculation, the QRS-type recalculation pauses it and brings it back when
 // it ends, and closing the window joins both.

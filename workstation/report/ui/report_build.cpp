@@ -2,7 +2,6 @@
 // filled, then the sections of the plan with their texts, page marks and
 // pictures.
 
-#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,6 +21,7 @@
 #include "workstation/report/ui/report_charts.h"
 #include "workstation/report/ui/report_picture.h"
 #include "workstation/report/ui/view_report.h"
+#include "workstation/views/fragment_picture.h"
 
 namespace {
 
@@ -30,58 +30,19 @@ constexpr std::string_view kTooFewQrs = "Слишком мало QRS компл�
 constexpr std::string_view kReplaceQuestion = " Данные отчета будут потеряны.\n Заменить?";
 constexpr std::string_view kNotViewed = "Не просмотрен";
 
-// An ECG fragment of the record centred on `step.centre`: the shown leads
-// at the step's speed and gain on millimetre paper, the start time above.
-platform::gui::Picture DrawFragment(const CQuorvelDoc& doc, const report::ReportStep& step) {
-  static constexpr int kSpeedMm[5] = {5, 10, 25, 50, 100};
-  static constexpr int kGainMm[5] = {2, 5, 10, 20, 40};
-  const int speed = kSpeedMm[std::clamp(step.speed, 0, 4)];
-  const int gain = kGainMm[std::clamp(step.gain, 0, 4)];
-  int leads = 0;
-  for (int s : step.leadsShown) leads += s != 0;
-  if (leads == 0) leads = 3;
-  const int laneH = 150, top = 40;
-  const int height = top + leads * laneH + (step.band ? 15 : 0);
-  // Frames across the picture: 180.1 mm at `speed` mm/s.
-  const std::int64_t span = std::int64_t(kPictureWidth) * kSampleRate / (10 * speed);
-  std::int64_t start = std::max<std::int64_t>(0, step.centre - span / 2);
-  if (doc.m_nSamples > span) start = std::min(start, doc.m_nSamples - span);
-
-  platform::gui::PictureRecorder rec({kPictureWidth, height});
-  QPainter& p = rec.Dc().Painter();
-  p.setPen(QPen(QColor(255, 200, 200), 1));
-  for (int x = 0; x <= kPictureWidth; x += 50) p.drawLine(x, top, x, height);
-  for (int y = top; y <= height; y += 50) p.drawLine(0, y, kPictureWidth, y);
-  p.setPen(QPen(Qt::black, 2));
-  p.drawRect(0, top, kPictureWidth - 1, height - top - 1);
-  QFont font("Arial");
-  font.setPixelSize(28);
-  p.setFont(font);
-  p.drawText(QPointF(5, 28), QString::fromStdString(doc.FormatPosTime(start, true) + "   " + std::to_string(speed) +
-                                                    " мм/с, " + std::to_string(gain) + " мм/мВ"));
-  const std::span<const std::int16_t> samples = doc.Samples();
-  const std::int64_t frames = static_cast<std::int64_t>(samples.size() / 3);
-  const double unitsPerAdc = gain * 10.0 / doc.m_nAdcPerMv;
-  int lane = 0;
-  for (int lead = 0; lead < 3; ++lead) {
-    if (step.leadsShown[static_cast<std::size_t>(lead)] == 0 && leads != 3) continue;
-    const double base = top + lane * laneH + laneH * 0.6;
-    p.setPen(Qt::black);
-    p.drawText(QPointF(8, top + lane * laneH + 30), QString::fromStdString(doc.m_strLeadName[static_cast<std::size_t>(lead)]));
-    p.setPen(QPen(QColor(0, 0, 120), 2.5));
-    // One point per picture unit (0.1 mm) is finer than any printer shows.
-    QPolygon line;
-    const std::int64_t end = std::min(frames, start + span);
-    for (int x = 0; x < kPictureWidth; ++x) {
-      const std::int64_t f = start + std::int64_t(x) * span / kPictureWidth;
-      if (f >= end) break;
-      const double y = base - samples[static_cast<std::size_t>(f * 3 + lead)] * unitsPerAdc;
-      line << QPoint(x, static_cast<int>(std::lround(std::clamp(y, double(top), double(height)))));
-    }
-    p.drawPolyline(line);
-    ++lane;
-  }
-  return rec.Finish();
+// An ECG fragment of the record centred on `step.centre`, drawn as the
+// strip sends its fragments: the shown leads (all when none is chosen) at
+// the step's speed and gain, the step's lead in the context band.
+platform::gui::Picture DrawFragment(CQuorvelDoc& doc, const report::ReportStep& step) {
+  FragmentRequest r;
+  r.leads = step.leadsShown;
+  if (std::all_of(r.leads.begin(), r.leads.end(), [](int v) { return v == 0; })) r.leads = {1, 1, 1};
+  r.context = step.band != 0;
+  r.contextLead = std::clamp(step.lead, 0, 2);
+  r.speed = std::clamp(step.speed, 0, 4);
+  r.gain = std::clamp(step.gain, 0, 4);
+  r.centre = step.centre;
+  return DrawFragmentPicture(doc, r);
 }
 
 }  // namespace

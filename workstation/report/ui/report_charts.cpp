@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -278,17 +280,37 @@ void DrawTrendPage(DrawContext& dc, const CQuorvelDoc& doc, int h, int selector)
   }
   points = std::clamp(points, 0, CTrendHRV::kTrendBins);
 
+  // The scale column left of the axis holds the rotated label and the scale
+  // numbers side by side: the numbers end just before the axis, the label's
+  // line lies between the frame and the widest number; numbers too wide for
+  // that are drawn in the 30 font (then a 26 one).
+  constexpr int kColumnLeft = 6, kNumbersRight = 93, kGap = 5;
+  dc.SelectFont(f28r);
+  const TextMetrics labelMetrics = dc.GetTextMetrics();
+  int numbersLeft = 0;
+  for (const int size : {34, 30, 26}) {
+    dc.SelectFont(ArialFont(size));
+    int widest = 0;
+    for (int k = 0; k <= 7; ++k) widest = std::max(widest, dc.GetTextExtent(Num(start + k * step)).cx);
+    numbersLeft = kNumbersRight - widest;
+    if (numbersLeft - kGap - labelMetrics.height >= kColumnLeft) break;
+  }
   dc.SelectPen(kDotted);
   for (int k = 0; k <= 7; ++k) {
     const int y = 40 + 70 * k;
     Line(dc, 100, y, 1800, y);
-    Text(dc, 65, y + 4, Num(start + k * step), TA_BASELINE | TA_CENTER);
+    Text(dc, kNumbersRight, y + 4, Num(start + k * step), TA_BASELINE | TA_RIGHT);
   }
+  dc.SelectFont(f34);
   dc.SetBkMode(TRANSPARENT);
   if (!extra.empty()) Text(dc, 120, 540, extra, TA_BASELINE | TA_LEFT);
   Text(dc, 120, 570, title, TA_BASELINE | TA_LEFT);
+  // Turned by 270 degrees in the upward window the label's ascent lies to
+  // the right of its baseline.
   dc.SelectFont(f28r);
-  Text(dc, 30, 300, label, TA_BASELINE | TA_CENTER);
+  const int labelBaseline =
+      std::max(kColumnLeft + labelMetrics.descent, numbersLeft - kGap - labelMetrics.ascent);
+  Text(dc, labelBaseline, 300, label, TA_BASELINE | TA_CENTER);
   dc.SelectFont(f34);
 
   // Curves: point i at i x 1700 / steps + 100; a step longer than the
@@ -625,6 +647,38 @@ void DrawQTHistogram(DrawContext& dc, const CQuorvelDoc& doc, int height) {
 
 // -------------------------------------------------------------- HRV trends
 
+namespace {
+
+// The value rows of a label column 200 units wide in the 34 font, 34 units
+// apart from `top`: each label at the left, the values right-aligned at 175
+// in one column. When a value would run into its label the column moves out
+// to the edge, and when even that leaves no gap the values are drawn in a
+// narrower font, the same for every row.
+void LabelValueRows(DrawContext& dc, int top, const std::vector<std::pair<std::string, std::string>>& rows) {
+  constexpr int kLeft = 5, kRight = 175, kEdge = 195, kGap = 8;
+  const Font body = dc.CurrentFont();
+  const int ascent = dc.GetTextMetrics().ascent;
+  int right = kRight;
+  double shrink = 1.0;
+  for (const auto& [label, value] : rows) {
+    const int valueLeft = kLeft + dc.GetTextExtent(label).cx + kGap;
+    const int width = dc.GetTextExtent(value).cx;
+    if (valueLeft + width > kRight) right = kEdge;
+    if (width > 0 && valueLeft + width > kEdge) shrink = std::min(shrink, double(std::max(1, kEdge - valueLeft)) / width);
+  }
+  Font narrow = body;
+  narrow.height = std::max(20, static_cast<int>(body.height * shrink));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int baseline = top + 34 * static_cast<int>(i) + ascent;
+    Text(dc, kLeft, baseline, rows[i].first, TA_LEFT | TA_BASELINE);
+    dc.SelectFont(narrow);
+    Text(dc, right, baseline, rows[i].second, TA_RIGHT | TA_BASELINE);
+    dc.SelectFont(body);
+  }
+}
+
+}  // namespace
+
 void DrawHRVTrends(DrawContext& dc, const CQuorvelDoc& doc, int height, bool timeDomain) {
   DcState state(dc);
   const TimeScale ts = TimeScale::Of(doc);
@@ -665,16 +719,13 @@ void DrawHRVTrends(DrawContext& dc, const CQuorvelDoc& doc, int height, bool tim
     Text(dc, 195, hb, "0", TA_RIGHT | TA_BOTTOM);
     Text(dc, 195, 0, band.ratio ? Fmt("%.1f", T / 100.0) : Num(T), TA_RIGHT | TA_TOP);
     if (s && segments > 0) {
-      Text(dc, 5, 75, Msg(22));
-      Text(dc, 175, 75, value(s->nMax), TA_RIGHT | TA_TOP);
-      Text(dc, 5, 113, Msg(230));
-      Text(dc, 175, 113, value(s->nMean), TA_RIGHT | TA_TOP);
+      std::vector<std::pair<std::string, std::string>> rows = {{Msg(22), value(s->nMax)},
+                                                               {Msg(230), value(s->nMean)}};
       if (ts.HasNight()) {
-        Text(dc, 5, 141, Msg(9));
-        Text(dc, 175, 141, value(s->nDayMean), TA_RIGHT | TA_TOP);
-        Text(dc, 5, 169, Msg(10));
-        Text(dc, 175, 169, value(s->nNightMean), TA_RIGHT | TA_TOP);
+        rows.emplace_back(Msg(9), value(s->nDayMean));
+        rows.emplace_back(Msg(10), value(s->nNightMean));
       }
+      LabelValueRows(dc, 68, rows);
       const int x = Scale(std::int64_t(s->nMaxBin) * kHrvSegmentFrames, 1593, ts.samples) +
                     Scale(60000, 1593, ts.samples) + 200;
       Line(dc, x, 0, x, 20);

@@ -4,12 +4,15 @@
 // interval. Each is a heading, pictures drawn by the report's painters and
 // texts.
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "platform/gui/font_faces.h"
 #include "workstation/analysis/document_hrv.h"
 #include "workstation/analysis/pq_qt_analysis.h"
 #include "workstation/bp/bp_analysis.h"
+#include "workstation/bp/bp_stat_text.h"
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/text_catalogue.h"
 #include "workstation/report/bp_report_texts.h"
@@ -161,7 +164,12 @@ void CQuorvelView::OnAddBpAnalysis() {
   InsertAtCaret(Msg(105), HeadingFormat());
   InsertChart(report::RecordReportPicture(
       800, 8010, [&](platform::gui::DrawContext& dc) { report::DrawBpCosinorGraph(dc, m_doc, bp, 800); }));
-  InsertAtCaret(report::BpCosinorText(m_doc, bp), BodyFormat());
+  // The cosinor rows' labels pass different numbers of tab stops in the
+  // report's font; their values are put at one stop.
+  const auto width = platform::gui::TextWidthIn(BodyFormat().font(), document()->documentLayout()->paintDevice());
+  InsertAtCaret(AlignSecondColumn(report::BpCosinorText(m_doc, bp), width,
+                                  document()->defaultTextOption().tabStopDistance(), width(" ")),
+                BodyFormat());
   document()->setModified(true);
 }
 

@@ -111,6 +111,13 @@ TEST(PqStripView, BarsOfTheBeatsInTheWindowAreStronger) {
   const int shown = view.BeatsShown();
   view.OnChangeScale();
   EXPECT_EQ(view.BeatsShown(), shown / 2);
+  // In a low strip the scale caption sits higher; a click on it still
+  // switches the step back.
+  view.resize(800, 44);
+  view.OnSize(800, 44);
+  static_cast<void>(view.RenderClient());
+  QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 44 - 11));
+  EXPECT_EQ(view.BeatsShown(), shown);
 }
 
 // The label area's and the right panel's texts, laid out with the real
