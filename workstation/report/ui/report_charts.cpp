@@ -303,8 +303,11 @@ void DrawTrendPage(DrawContext& dc, const CQuorvelDoc& doc, int h, int selector)
   }
   dc.SelectFont(f34);
   dc.SetBkMode(TRANSPARENT);
-  if (!extra.empty()) Text(dc, 120, 540, extra, TA_BASELINE | TA_LEFT);
-  Text(dc, 120, 570, title, TA_BASELINE | TA_LEFT);
+  // The title's line under the top border, the extra line a line below it.
+  const TextMetrics lines = dc.GetTextMetrics();
+  const int titleBaseline = std::min(570, h - 3 - lines.ascent);
+  if (!extra.empty()) Text(dc, 120, titleBaseline - lines.height, extra, TA_BASELINE | TA_LEFT);
+  Text(dc, 120, titleBaseline, title, TA_BASELINE | TA_LEFT);
   // Turned by 270 degrees in the upward window the label's ascent lies to
   // the right of its baseline.
   dc.SelectFont(f28r);
@@ -649,21 +652,22 @@ void DrawQTHistogram(DrawContext& dc, const CQuorvelDoc& doc, int height) {
 
 namespace {
 
-// The value rows of a label column 200 units wide in the 34 font, 34 units
-// apart from `top`: each label at the left, the values right-aligned at 175
+// Rows of a label column 200 units wide in the 34 font, 34 units apart
+// from `top`: each label at the left, the values right-aligned at `right`
 // in one column. When a value would run into its label the column moves out
-// to the edge, and when even that leaves no gap the values are drawn in a
-// narrower font, the same for every row.
-void LabelValueRows(DrawContext& dc, int top, const std::vector<std::pair<std::string, std::string>>& rows) {
-  constexpr int kLeft = 5, kRight = 175, kEdge = 195, kGap = 8;
+// to the edge (195), and when even that leaves no gap the values are drawn
+// in a narrower font, the same for every row.
+void LabelValueRows(DrawContext& dc, int top, const std::vector<std::pair<std::string, std::string>>& rows,
+                    int right = 175) {
+  constexpr int kLeft = 5, kEdge = 195, kGap = 8;
   const Font body = dc.CurrentFont();
   const int ascent = dc.GetTextMetrics().ascent;
-  int right = kRight;
+  const int preferred = right;
   double shrink = 1.0;
   for (const auto& [label, value] : rows) {
     const int valueLeft = kLeft + dc.GetTextExtent(label).cx + kGap;
     const int width = dc.GetTextExtent(value).cx;
-    if (valueLeft + width > kRight) right = kEdge;
+    if (valueLeft + width > preferred) right = kEdge;
     if (width > 0 && valueLeft + width > kEdge) shrink = std::min(shrink, double(std::max(1, kEdge - valueLeft)) / width);
   }
   Font narrow = body;
@@ -714,10 +718,9 @@ void DrawHRVTrends(DrawContext& dc, const CQuorvelDoc& doc, int height, bool tim
     const int m = s && s->nMax != INT_MAX ? std::max(0, s->nMax) : 0;
     const int T = m / band.round * band.round + band.round;
     const auto value = [&](int v) { return band.ratio ? Fmt("%.1f", v / 100.0) : Num(v); };
-    Text(dc, 5, 0, band.name);
-    Text(dc, 5, 28, band.unit);
+    LabelValueRows(dc, 0, {{band.name, band.ratio ? Fmt("%.1f", T / 100.0) : Num(T)}}, 195);
+    Text(dc, 5, 34, band.unit);
     Text(dc, 195, hb, "0", TA_RIGHT | TA_BOTTOM);
-    Text(dc, 195, 0, band.ratio ? Fmt("%.1f", T / 100.0) : Num(T), TA_RIGHT | TA_TOP);
     if (s && segments > 0) {
       std::vector<std::pair<std::string, std::string>> rows = {{Msg(22), value(s->nMax)},
                                                                {Msg(230), value(s->nMean)}};

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "report_ui_test_support.h"
+#include "workstation/analysis/hrv_results.h"
 #include "workstation/analysis/pq_qt_analysis.h"
 #include "workstation/analysis/trend_hrv.h"
 #include "workstation/bp/bp_analysis.h"
@@ -29,6 +30,7 @@ struct Prim {
   QColor colour;     // pen or fill colour
   qreal penWidth = 0;
   QString text;
+  QRectF box;  // of a text: its advance by ascent + descent
 };
 
 class LogEngine : public QPaintEngine {
@@ -43,7 +45,7 @@ class LogEngine : public QPaintEngine {
   }
   void drawLines(const QLineF* lines, int count) override {
     for (int i = 0; i < count; ++i)
-      log.push_back({Prim::Line, QPolygonF{m_t.map(lines[i].p1()), m_t.map(lines[i].p2())}, m_pen.color(), m_pen.widthF(), {}});
+      log.push_back({Prim::Line, QPolygonF{m_t.map(lines[i].p1()), m_t.map(lines[i].p2())}, m_pen.color(), m_pen.widthF(), {}, {}});
   }
   void drawLines(const QLine* lines, int count) override {
     for (int i = 0; i < count; ++i) {
@@ -54,7 +56,7 @@ class LogEngine : public QPaintEngine {
   void drawPolygon(const QPointF* pts, int n, PolygonDrawMode mode) override {
     QPolygonF p;
     for (int i = 0; i < n; ++i) p << m_t.map(pts[i]);
-    log.push_back({mode == PolylineMode ? Prim::Polyline : Prim::Fill, p, m_pen.color(), m_pen.widthF(), {}});
+    log.push_back({mode == PolylineMode ? Prim::Polyline : Prim::Fill, p, m_pen.color(), m_pen.widthF(), {}, {}});
   }
   void drawPolygon(const QPoint* pts, int n, PolygonDrawMode mode) override {
     QPolygonF p;
@@ -65,7 +67,7 @@ class LogEngine : public QPaintEngine {
   }
   void drawRects(const QRectF* rects, int count) override {
     for (int i = 0; i < count; ++i)
-      log.push_back({Prim::Fill, QPolygonF(m_t.mapRect(rects[i])), m_brush.color(), 0, {}});
+      log.push_back({Prim::Fill, QPolygonF(m_t.mapRect(rects[i])), m_brush.color(), 0, {}, {}});
   }
   void drawRects(const QRect* rects, int count) override {
     for (int i = 0; i < count; ++i) {
@@ -74,11 +76,12 @@ class LogEngine : public QPaintEngine {
     }
   }
   void drawTextItem(const QPointF& p, const QTextItem& item) override {
-    log.push_back({Prim::Text, QPolygonF{m_t.map(p)}, m_pen.color(), 0, item.text()});
+    const QRectF cell(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+    log.push_back({Prim::Text, QPolygonF{m_t.map(p)}, m_pen.color(), 0, item.text(), m_t.mapRect(cell)});
   }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawPath(const QPainterPath& path) override {
-    log.push_back({Prim::Fill, m_t.map(path.toFillPolygon()), m_brush.color(), 0, {}});
+    log.push_back({Prim::Fill, m_t.map(path.toFillPolygon()), m_brush.color(), 0, {}, {}});
   }
   Type type() const override { return User; }
 
@@ -159,6 +162,20 @@ bool HasText(const std::vector<Prim>& log, const QString& t) {
   QString joined = all;
   joined.remove(QChar('|'));
   return all.contains(t + QChar('|')) || joined.contains(t);
+}
+
+// Pairs of texts whose boxes overlap by more than a unit (runs of one
+// string that abut are no overlap).
+std::vector<std::string> OverlappingTexts(const std::vector<Prim>& log) {
+  std::vector<const Prim*> texts;
+  for (const Prim& p : log)
+    if (p.kind == Prim::Text && !p.text.trimmed().isEmpty()) texts.push_back(&p);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      if (texts[i]->box.adjusted(1, 1, -1, -1).intersects(texts[j]->box.adjusted(1, 1, -1, -1)))
+        out.push_back((texts[i]->text + " / " + texts[j]->text).toStdString());
+  return out;
 }
 
 class Charts : public ::testing::Test {
@@ -392,6 +409,42 @@ TEST_F(Charts, BpLoadBarsUseTheLimitsAndSkipSameColumnPairs) {
     EXPECT_EQ(r.width(), 1);
     EXPECT_EQ(r.top(), 41 + P - std::lround(140.0 * P / 260));
     EXPECT_EQ(r.bottom(), 41 + P - std::lround(120.0 * P / 260));
+  }
+}
+
+}  // namespace
+}  // namespace report
+
+namespace report {
+namespace {
+
+// No text of a trend page or of the HRV index trends runs into another:
+// the rotated axis label beside four-digit scales, and frequency-domain
+// values of six digits beside their labels.
+TEST_F(Charts, TrendAndHrvTextsDoNotOverlap) {
+  for (int selector = 0; selector <= 6; ++selector) {
+    const std::vector<Prim> log =
+        Record(601, [&](platform::gui::DrawContext& dc) { DrawTrendPage(dc, doc, 601, selector); });
+    EXPECT_TRUE(HasText(log, selector == 0 ? "R-R [мс]" : selector >= 4 ? "S-T [мкв]" : "")) << selector;
+    EXPECT_EQ(OverlappingTexts(log), std::vector<std::string>{}) << "selector " << selector;
+  }
+  doc.m_patient.nSleepStart = static_cast<std::int32_t>(doc.m_timeStart + 16 * 3600);
+  doc.m_patient.nSleepEnd = static_cast<std::int32_t>(doc.m_timeStart + 23 * 3600);
+  auto hrv = std::make_shared<HrvResults>();
+  hrv->Clear();
+  hrv->nSegments = 288;
+  for (HrvSeries& s : hrv->series) {
+    std::fill(std::begin(s.values), std::end(s.values), 0);
+    s.nMax = 1709455;  // seven digits: also past the value column's edge
+    s.nMean = s.nDayMean = 50899;
+    s.nNightMean = 9561;
+  }
+  doc.m_hrv = hrv;
+  for (const bool timeDomain : {true, false}) {
+    const std::vector<Prim> log =
+        Record(1039, [&](platform::gui::DrawContext& dc) { DrawHRVTrends(dc, doc, 1039, timeDomain); });
+    EXPECT_TRUE(HasText(log, "1709455"));
+    EXPECT_EQ(OverlappingTexts(log), std::vector<std::string>{}) << "time domain " << timeDomain;
   }
 }
 
