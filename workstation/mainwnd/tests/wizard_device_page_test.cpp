@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -85,6 +86,24 @@ TEST(WizardDevicePage, SearchChoosesTheFoundRecorderAndRemovalKeepsANeighbour) {
   EXPECT_FALSE(page.Selected(d));
   page.OnRemove();  // nothing chosen: nothing happens
   EXPECT_TRUE(sim.Asked().empty()) << sim.Asked().front();
+}
+
+// Without the antenna the search says so and changes nothing.
+TEST(WizardDevicePage, ASearchWithoutTheAntennaLeavesTheList) {
+  Sandbox box;
+  SimRecorderApp sim(box);
+  CMainFrame& f = sim.Frame();
+  auto* demo = dynamic_cast<simrecorder::DemoAntenna*>(f.Link().port.get());
+  ASSERT_NE(demo, nullptr);
+  demo->SetPresent(false);
+  const QString name = QString::fromStdString(f.m_devices.m_devices[0].Name());
+  WizardDeviceList page(f.Link().antenna.get(), &f.m_devices, &f.m_nCurSel);
+  page.OnSearch();
+  EXPECT_FALSE(sim.Asked().empty());
+  EXPECT_EQ(f.m_devices.m_devices.size(), 1u);
+  EXPECT_EQ(page.findChild<QListWidget*>("1004")->count(), 1);
+  EXPECT_EQ(Text(page, "1148"), U("Выбор :   ") + name);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Two recorders of ours and a monitor: the choice sheet is the device page,
