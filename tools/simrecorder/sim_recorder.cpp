@@ -112,7 +112,8 @@ std::vector<SimRecorder::Emission> SimRecorder::Handle(std::uint8_t cmd, std::sp
       s.bits &= static_cast<std::uint8_t>(~4u);
       s.stopReason = 4;
       break;
-    case RecCmd::LiveOn: s.live = true; break;
+    case RecCmd::LiveOn:
+    case RecCmd::LiveOnAlt: s.live = true; break;
     case RecCmd::LiveOff: s.live = false; break;
     case RecCmd::EndReading: break;
     case RecCmd::ReadEcgChunk: {

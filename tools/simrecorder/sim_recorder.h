@@ -13,7 +13,7 @@
 // parameter block, the blood-pressure module (when it has one), the ECG
 // memory image (command 20: a frame, then the chunk and its CRC, either
 // straight after the frame or after a gap) and the blood-pressure memory
-// (command 44), and the live stream after command 16. Fault knobs make it
+// (command 44), and the live stream after command 16 (or 28). Fault knobs make it
 // stay silent, answer late or short, corrupt a CRC or a frame, announce the
 // wrong chunk or cut a chunk short.
 

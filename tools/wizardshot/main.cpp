@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -189,8 +190,27 @@ int main(int argc, char** argv) {
   frame.Dialogs().wizardHook = {};
   Pump(1000);
 
-  // The live ECG check.
+  // The live ECG check, chosen on the device page among two recorders of
+  // ours and a monitor.
+  {
+    BtDevice monitor = d, second = d;
+    monitor.address[5] ^= 0x5A;
+    monitor.SetRawName("VOLA-2");
+    second.SetRawName(recorder.state.name + "-2");
+    frame.m_devices.m_devices = {monitor, d, second};
+    frame.m_nCurSel = 0;
+  }
+  frame.Dialogs().wizardHook = [](QDialog* dlg) {
+    QTimer::singleShot(0, dlg, [dlg] {
+      dlg->resize(560, 400);
+      Save(dlg, "live0_choice_monitor");
+      if (auto* list = dlg->findChild<QListWidget*>("1004")) list->setCurrentRow(1);
+      Save(dlg, "live0_choice_recorder");
+      dlg->accept();
+    });
+  };
   frame.Router().Execute(32787);
+  frame.Dialogs().wizardHook = {};
   Pump(1500);
   Save(&frame, "live1_start");
   Pump(6000);

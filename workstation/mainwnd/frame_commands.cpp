@@ -14,7 +14,6 @@ struct CommandInfo {
 const std::map<int, CommandInfo>& Commands() {
   static const std::map<int, CommandInfo> table = {
       {ID_FILE_OPEN, {"Открыть...", "Откр"}},
-      {32781, {"Тест", "Тест"}},
       {32790, {"интервалограмму ...", "RR"}},
       {32791, {"электрокардиограмму ...", "ЭКГ"}},
       {32793, {"Добавить фрагмент в отчет", "Фр"}},

@@ -230,6 +230,8 @@ void FrameDialogs::Install() {
   f.OnCommandId(33943, [this] { OnReadStudy(); });
   f.OnCommandId(32787, [this] { OnEcgControl(); });
   f.OnUpdateId(32787, [&f](gui::CommandUi& ui) { ui.Enable(!f.LiveCheckRunning() && !Qen7Edition()); });
+  f.OnCommandId(34016, [&f] { f.m_bLiveOnAlt = f.m_bLiveOnAlt ? 0 : 1; });
+  f.OnUpdateId(34016, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_bLiveOnAlt != 0); });
   f.OnCommandId(32788, [this] { OnEcgStop(); });
   f.OnUpdateId(32788, [&f](gui::CommandUi& ui) { ui.Enable(f.LiveCheckRunning()); });
 
@@ -350,6 +352,16 @@ void FrameDialogs::Install() {
   f.OnUpdateId(33923, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_nCurTab == kTabPatient && f.PatientPage() == 0); });
   f.OnCommandId(32786, [&f] { f.ShowPatientPage(1); });
   f.OnUpdateId(32786, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_nCurTab == kTabPatient && f.PatientPage() == 1); });
+  // Reading the recorder: the patient's attributes are taken first (a
+  // refusal stops here), the patient tab shows the search list that the
+  // record read joins, then the read command runs. Checked while the link
+  // reads a study.
+  f.OnCommandId(32811, [this, &f] {
+    f.ShowPatientPage(1);
+    if (f.m_nCurTab != kTabPatient || f.PatientPage() != 1) return;
+    OnReadStudy();
+  });
+  f.OnUpdateId(32811, [&f](gui::CommandUi& ui) { ui.SetCheck(f.m_bReading != 0); });
 
   // Navigation windows.
   f.OnCommandId(32816, [this, &doc] {

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,9 +17,11 @@
 #include "workstation/mainwnd/recorder_link.h"
 #include "workstation/mainwnd/ui_text.h"
 #include "workstation/mainwnd/view_input.h"
+#include "workstation/mainwnd/wizard_device_list.h"
 #include "workstation/recorder/bt_device_list.h"
 #include "workstation/recorder/live_ecg.h"
 #include "workstation/recorder/live_input.h"
+#include "workstation/recorder/recorder_commands.h"
 
 namespace fs = std::filesystem;
 
@@ -54,25 +55,31 @@ void FrameDialogs::OnEcgControl() {
   if (ownCount == 1) {
     f.m_nCurSel = own;
   } else {
+    // The device-choice sheet: the wizards' device page; Finish takes one
+    // of our own recorders.
     QDialog dlg(&f);
     dlg.setObjectName("CSheet_ECG");
     dlg.setWindowTitle(Tr("Контроль ЭКС"));
     auto* v = new QVBoxLayout(&dlg);
-    v->addWidget(new QLabel(Tr("Контроль ЭКС. Выбор прибора.")));
-    auto* devices = new QListWidget;
-    for (const BtDevice& d : list) devices->addItem(QString::fromStdString(d.Name()));
-    v->addWidget(devices);
+    auto* title = new QLabel(Tr("Контроль ЭКС. Выбор прибора."));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    v->addWidget(title);
+    auto* devices = new WizardDeviceList(f.Link().antenna.get(), &f.m_devices, &f.m_nCurSel);
+    v->addWidget(devices, 1);
     auto* buttons = new QDialogButtonBox;
     QPushButton* finish = buttons->addButton(Tr("Готово"), QDialogButtonBox::AcceptRole);
     buttons->addButton(Tr("Выход"), QDialogButtonBox::RejectRole);
-    finish->setEnabled(false);
     v->addWidget(buttons);
-    QObject::connect(devices, &QListWidget::currentRowChanged, finish, [finish](int row) { finish->setEnabled(row >= 0); });
+    const auto enableFinish = [finish, devices] { finish->setEnabled(devices->OwnRecorderSelected()); };
+    enableFinish();
+    QObject::connect(devices, &WizardDeviceList::selectionChanged, finish, enableFinish);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    dlg.resize(520, 380);
     if (wizardHook) wizardHook(&dlg);
-    if (dlg.exec() != QDialog::Accepted || devices->currentRow() < 0) return;
-    f.m_nCurSel = devices->currentRow();
+    if (dlg.exec() != QDialog::Accepted || !devices->OwnRecorderSelected()) return;
   }
   if (f.m_nCurSel < 0 || static_cast<std::size_t>(f.m_nCurSel) >= list.size()) return;
   const BtDevice device = list[static_cast<std::size_t>(f.m_nCurSel)];
@@ -80,7 +87,7 @@ void FrameDialogs::OnEcgControl() {
   auto view = std::make_unique<CViewInput>(&doc, f.m_services.programFolder / kLiveRecordFile);
   auto live = std::make_unique<LiveEcgSession>(*f.Link().antenna, view->Sink());
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool started = live->Start(device);
+  const bool started = live->Start(device, f.m_bLiveOnAlt ? RecCmd::LiveOnAlt : RecCmd::LiveOn);
   QApplication::restoreOverrideCursor();
   if (!started) {
     f.m_prompt.MessageBox(kNoAnswer, "", MsgButtons::Ok, MsgIcon::Warning);

@@ -336,11 +336,11 @@ void CMainFrame::CreateMenus() {
   report->addAction(newPage);
 
   QMenu* view = menuBar()->addMenu(Tr("&Вид"));
-  add(view, {33923, 32786, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888, 0, 33955});
+  add(view, {33923, 32786, 32811, 34015, 0, ID_STRIP_FULL, 32886, 32887, 32888, 0, 33955});
 
   QMenu* settings = menuBar()->addMenu(Tr("&Настройки"));
   add(settings, {32801, 32798, 32802, 32799, 32800, 0, 32803, 32804, 33998, 0});
-  for (int id : {32886, 32887, 32888, ID_STRIP_FULL, 33923, 32786}) action(id)->setCheckable(true);
+  for (int id : {32886, 32887, 32888, ID_STRIP_FULL, 33923, 32786, 32811}) action(id)->setCheckable(true);
   QMenu* language = settings->addMenu(Tr("Язык"));
   for (int id : {kCmdLanguageRussian, kCmdLanguageUkrainian}) {
     QAction* a = action(id);

@@ -186,6 +186,8 @@ class CMainFrame : public QMainWindow,
   std::vector<int> m_nTabCmd;
   std::filesystem::path m_strFolderSearch, m_strFolderWrite, m_strFolderArhiv;
   int m_bLiveEcg = 0;
+  // Command 34016: the live check asks with command 28 instead of 16.
+  int m_bLiveOnAlt = 0;
   int m_bReading = 0;
   int m_bStripFull = 0;
   int m_bRhythmRecalcOk = 0, m_bSTRecalcOk = 0;

@@ -134,7 +134,8 @@ void CMainFrame::RegisterGraphCommands() {
 
   // Periods of the active HRV graph (the first graph when none has the
   // focus). 33953 keeps the frame's interval statistics unless a graph is
-  // active.
+  // active. 33954 asks for the imported graphs, a period no record has yet:
+  // the graph keeps the period it shows.
   for (int id = ID_HRV_PERIOD_FIRST; id <= ID_HRV_PERIOD_FIRST + 5; ++id) {
     if (id == 33953) continue;
     OnCommandId(id, [this, id] {
@@ -145,7 +146,7 @@ void CMainFrame::RegisterGraphCommands() {
       if (g) g->SetPeriod(id - (ID_HRV_PERIOD_FIRST - 1), true);
     });
     OnUpdateId(id, [this, id](gui::CommandUi& ui) {
-      ui.Enable(m_pDoc->HasRecord() && id != ID_HRV_PERIOD_FIRST + 5);
+      ui.Enable(m_pDoc->HasRecord());
       CViewGraphH* g = ActiveHrvGraph();
       if (!g)
         if (auto* pane = dynamic_cast<CViewFRM_HRV_Gr*>(ObjectWnd(kPaneHRVGraphs)))

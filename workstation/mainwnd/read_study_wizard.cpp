@@ -16,6 +16,7 @@
 
 #include "workstation/core/quorvel_doc.h"
 #include "workstation/core/user_prompt.h"
+#include "workstation/mainwnd/dlg_select_folder.h"
 #include "workstation/mainwnd/progress_ctrl_text.h"
 #include "workstation/mainwnd/progress_text_model.h"
 #include "workstation/mainwnd/ui_text.h"
@@ -108,7 +109,13 @@ ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
     auto* f = new QFormLayout;
     f->addRow(Tr("ФИО: "), m_pPatient = new QLineEdit);
     m_pPatient->setMaxLength(23);
-    f->addRow(Tr("Каталог:"), m_pFolder = new QLabel(Q(m_ctx.folder.string())));
+    auto* folder = new QHBoxLayout;
+    folder->addWidget(m_pFolder = new QLabel(Q(m_ctx.folder.string())), 1);
+    m_pFolder->setObjectName("1003");
+    folder->addWidget(m_pChooseFolder = new QPushButton(Tr("Выбор каталога")));
+    m_pChooseFolder->setObjectName("1144");
+    f->addRow(Tr("Каталог:"), folder);
+    connect(m_pChooseFolder, &QPushButton::clicked, this, &ReadStudyWizard::OnChooseFolder);
     f->addRow(Tr("Файл: "), m_pFile = new QLabel);
     v->addLayout(f);
     v->addWidget(new QLabel(Tr("Порядок чтения. Нажать кнопку \" Чтение АД \"  потом кнопку \" Чтение записи \"")));
@@ -148,6 +155,11 @@ ReadStudyWizard::ReadStudyWizard(ReadStudyContext context, QWidget* parent)
   m_pTimer = new QTimer(this);
   m_pTimer->setInterval(20);
   connect(m_pTimer, &QTimer::timeout, this, &ReadStudyWizard::Tick);
+  if (m_ctx.prompt)
+    chooseFolder = [this](const std::filesystem::path& start) {
+      return SelectFolder(this, *m_ctx.prompt, "Выбор каталога для временной записи", start,
+                          "Показать только каталоги|.|Файлы Холтер (*.kx7)|*.kx7|Все файлы (*.*)|*.*||");
+    };
   ShowInfo();
 }
 
@@ -226,6 +238,7 @@ void ReadStudyWizard::SetReading(bool reading) {
   m_pReadBp->setEnabled(!reading);
   m_pReadEcg->setEnabled(!reading);
   m_pPatient->setEnabled(!reading);
+  m_pChooseFolder->setEnabled(!reading);  // the record's folder stays while it is written
   m_pStopRead->setEnabled(reading);
   if (QAbstractButton* back = button(QWizard::BackButton)) back->setEnabled(!reading);
   if (reading) {
@@ -257,6 +270,15 @@ void ReadStudyWizard::StartRead(bool ecg) {
   // The new record takes the night period read from the recorder.
   if (ecg && m_ctx.doc && HasBpModule(d)) m_ctx.doc->m_bNightFromRecorder = 1;
   SetReading(true);
+}
+
+void ReadStudyWizard::OnChooseFolder() {
+  if (!chooseFolder) return;
+  const std::optional<std::filesystem::path> chosen = chooseFolder(m_ctx.folder);
+  if (!chosen) return;
+  // For this reading only; the frame's folder for new records stays.
+  m_ctx.folder = *chosen;
+  m_pFolder->setText(Q(m_ctx.folder.string()));
 }
 
 void ReadStudyWizard::OnStopReading() { m_controller->Stop(); }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "workstation/recorder/read_study.h"
 
@@ -53,6 +54,10 @@ class ReadStudyWizard : public QWizard {
   void OnReadBp();
   void OnReadEcg();
   void OnStopReading();
+  // "Выбор каталога": the folder dialog (starting at the page's folder)
+  // through `chooseFolder`; the chosen folder holds this reading's record.
+  void OnChooseFolder();
+  std::function<std::optional<std::filesystem::path>(const std::filesystem::path&)> chooseFolder;
   QString StateText() const;
   bool RecordOpened() const { return m_bOpened; }
 
@@ -78,7 +83,7 @@ class ReadStudyWizard : public QWizard {
   QPushButton* m_pStop = nullptr;
   QLineEdit* m_pPatient = nullptr;
   QLabel *m_pFolder = nullptr, *m_pFile = nullptr, *m_pReadState = nullptr;
-  QPushButton *m_pReadBp = nullptr, *m_pReadEcg = nullptr, *m_pStopRead = nullptr;
+  QPushButton *m_pChooseFolder = nullptr, *m_pReadBp = nullptr, *m_pReadEcg = nullptr, *m_pStopRead = nullptr;
   CProgressCtrlText* m_pProgress = nullptr;
   QTimer* m_pTimer = nullptr;
   WizardCountdown* m_pCountdown = nullptr;

@@ -7,10 +7,10 @@ LiveEcgSession::LiveEcgSession(CBtAntenna& link, platform::MessageSink& owner) :
 
 LiveEcgSession::~LiveEcgSession() { Stop(); }
 
-bool LiveEcgSession::Start(const BtDevice& device) {
+bool LiveEcgSession::Start(const BtDevice& device, std::uint8_t onCommand) {
   Stop();
   if (!m_link.Open(&device)) return false;
-  if (!Exchange(m_link, RecCmd::LiveOn, {}, {.budget = 1})) {
+  if (!Exchange(m_link, onCommand, {}, {.budget = 1})) {
     m_link.Close();
     return false;
   }

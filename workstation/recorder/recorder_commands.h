@@ -46,6 +46,7 @@ inline constexpr std::uint8_t Start = 14;          // RC_START
 inline constexpr std::uint8_t Stop = 15;           // RC_STOP
 inline constexpr std::uint8_t LiveOn = 16;
 inline constexpr std::uint8_t LiveOff = 17;
+inline constexpr std::uint8_t LiveOnAlt = 28;  // live ECG on, the frame's alternative request
 inline constexpr std::uint8_t EndReading = 19;     // RC_END_READING
 inline constexpr std::uint8_t ReadEcgChunk = 20;
 inline constexpr std::uint8_t BpSetMaxCuff = 33;   // RC_BP_SET_MAX_CUFF

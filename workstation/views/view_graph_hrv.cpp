@@ -73,6 +73,8 @@ void CViewGraphH::ClearSegment() {
 }
 
 void CViewGraphH::SetPeriod(int period, bool ask) {
+  // The imported graphs (period 6) have no source yet: nothing changes.
+  if (period < HrvPeriod::Record || period >= HrvPeriod::None) return;
   if (!Ready()) {
     m_engine->m_nPeriod = std::clamp(period, 1, 5);
     return;
@@ -323,7 +325,8 @@ void CViewGraphH::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   const std::pair<const char*, int> items[] = {
       {"24 часа (весь период)", 33949}, {"День", 33950}, {"Ночь", 33951}, {"5 мин. интервал", 33952},
-      {"Задание интервала", 33953},     {nullptr, 0},    {"Добавить графики в отчет", ID_HRV_TO_REPORT}};
+      {"Задание интервала", 33953},     {"Импорт графиков HRV", 33954},
+      {nullptr, 0},                     {"Добавить графики в отчет", ID_HRV_TO_REPORT}};
   for (const auto& [text, id] : items) {
     if (!text) {
       menu.addSeparator();

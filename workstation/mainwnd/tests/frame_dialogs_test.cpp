@@ -81,6 +81,21 @@ TEST(FrameDialogs, EveryMenuCommandHasAHandlerAndItsOwnCaption) {
     EXPECT_TRUE(f.HandlesCommand(id)) << id << " " << a->text().toStdString();
     EXPECT_EQ(a->text().toStdString(), CommandText(id)) << id;
   }
+  // Every command with a caption, whether a menu shows it or only a toolbar.
+  int captioned = 0;
+  for (int id = 1; id <= 0xFFFF; ++id) {
+    if (CommandText(id).empty()) continue;
+    ++captioned;
+    EXPECT_TRUE(f.HandlesCommand(id)) << id << " " << CommandText(id);
+  }
+  EXPECT_GT(captioned, 100);
+  // And every button of the toolbars has its caption (its tip).
+  for (const std::vector<int>* bar : {&ToolbarMain(), &ToolbarBP(), &ToolbarReport()})
+    for (int id : *bar) {
+      if (id != 0) {
+        EXPECT_FALSE(CommandText(id).empty()) << id;
+      }
+    }
   EXPECT_EQ(f.Router().FindAction(ID_FILE_SAVE)->shortcut(), QKeySequence("F2"));
   EXPECT_EQ(f.Router().FindAction(32816)->shortcut(), QKeySequence("Alt+Z"));
 }
@@ -156,6 +171,28 @@ TEST(FrameDialogs, PatientTabShowsTheRecordAndTakesItsEdits) {
   EXPECT_TRUE(f.Document().IsModified());
   EXPECT_EQ(form->Search()->List()->Entry(form->Search()->List()->currentRow())->name, "Петров Петр");
   f.Document().SetModifiedFlag(false);
+
+  // Reading the recorder takes the attributes first: a refused height
+  // keeps the page and reads nothing; valid ones show the search and read.
+  int reads = 0;
+  f.Dialogs().readStudyWizard = [&] { ++reads; };
+  f.Router().Execute(33923);
+  auto* height = form->Attributes()->findChild<QLineEdit*>("c1091");
+  ASSERT_TRUE(height);
+  const QString kept = height->text();
+  height->setText("49");
+  const std::size_t asked = answers.asked.size();
+  f.Router().Execute(32811);
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(form->Page(), 0);
+  EXPECT_GT(answers.asked.size(), asked);
+  height->setText(kept);
+  ASSERT_TRUE(f.ActivateTab(kTabClassifier));
+  f.Router().Execute(32811);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(f.CurTab(), kTabPatient);
+  EXPECT_EQ(form->Page(), 1);
+  EXPECT_FALSE(f.Document().IsModified());
 }
 
 TEST(FrameDialogs, SearchListsSortsAndDeletes) {

@@ -58,6 +58,15 @@ TEST(MainFrameGraphs, TablesAndHrvTabsAfterTheCalculation) {
   EXPECT_EQ(segment->Period(), 1);
   EXPECT_TRUE(f.Router().Execute(33952));
   EXPECT_EQ(segment->Period(), 4);
+  // The imported graphs have no source: the command is offered and the
+  // graph keeps its period and its numbers.
+  const int beats = segment->Data().nBeats;
+  gui::CommandUi import(33954);
+  EXPECT_TRUE(f.OnUpdateCommandUi(import));
+  EXPECT_TRUE(import.Enabled());
+  EXPECT_TRUE(f.Router().Execute(33954));
+  EXPECT_EQ(segment->Period(), 4);
+  EXPECT_EQ(segment->Data().nBeats, beats);
   EXPECT_TRUE(f.Router().Execute(33948));  // one graph
   EXPECT_TRUE(pane->ShowExtra());
 

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include <QListWidget>
+#include <QPushButton>
 
 #include "platform/gui/message_box.h"
 #include "tools/simrecorder/sim_demo.h"
@@ -38,6 +39,8 @@ TEST(ReadStudyWizard, ReadsTheSimulatedRecorderIntoANewRecord) {
   sim.Recorder().state.bits = 4;  // still monitoring
   f.m_strFolderWrite = box.Path() / "new";
   fs::create_directories(f.m_strFolderWrite);
+  const fs::path chosen = box.Path() / "chosen";
+  fs::create_directories(chosen);
 
   QAction* command = f.Router().FindAction(33943);
   ASSERT_NE(command, nullptr);
@@ -67,6 +70,24 @@ TEST(ReadStudyWizard, ReadsTheSimulatedRecorderIntoANewRecord) {
       w->next();
       auto* name = w->findChild<QLineEdit*>();
       name->setText("Петрова А.");
+      // "Выбор каталога": a cancelled choice keeps the folder, a chosen one
+      // takes this reading's record.
+      std::vector<fs::path> starts;
+      std::optional<fs::path> answer;
+      w->chooseFolder = [&](const fs::path& start) {
+        starts.push_back(start);
+        return answer;
+      };
+      auto* choose = w->currentPage()->findChild<QPushButton*>("1144");
+      ASSERT_NE(choose, nullptr);
+      EXPECT_EQ(choose->text(), QString::fromUtf8("Выбор каталога"));
+      choose->click();
+      EXPECT_EQ(w->currentPage()->findChild<QLabel*>("1003")->text(), QString::fromStdString(f.m_strFolderWrite.string()));
+      answer = chosen;
+      choose->click();
+      ASSERT_EQ(starts.size(), 2u);
+      EXPECT_EQ(starts[0], f.m_strFolderWrite);
+      EXPECT_EQ(w->currentPage()->findChild<QLabel*>("1003")->text(), QString::fromStdString(chosen.string()));
       w->OnReadEcg();
       WaitUntil([&] { return !w->Controller().Running() && !w->StateText().isEmpty() &&
                              w->StateText().contains(QString::fromUtf8("Запись")); });
@@ -80,6 +101,8 @@ TEST(ReadStudyWizard, ReadsTheSimulatedRecorderIntoANewRecord) {
   EXPECT_TRUE(stateText.startsWith(QString::fromUtf8("Чтение завершено."))) << stateText.toStdString();
   EXPECT_TRUE(f.Document().HasRecord());
   EXPECT_NE(f.Document().PathName().filename().string().find("_Петрова.kx7"), std::string::npos);
+  EXPECT_EQ(f.Document().PathName().parent_path(), chosen);
+  EXPECT_EQ(f.m_strFolderWrite, box.Path() / "new");  // the frame's folder stays
   EXPECT_TRUE(sim.Asked().empty()) << sim.Asked().front();
 }
 

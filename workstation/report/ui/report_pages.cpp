@@ -200,10 +200,23 @@ void CQuorvelView::OnAddTrend() {
   if (QWidget* add = m_dlgAddTrend->findChild<QWidget*>("add")) add->setFocus();
 }
 
-void CQuorvelView::OnLongPhrases() {
-  const PhraseFileSettings settings = PhraseFileSettings::Of(m_doc);
-  static_cast<void>(LoadPhrases(m_doc, settings));
-  CDlgPhrases dlg(m_doc, settings, this);
-  dlg.LoadPhraseFile();
-  dlg.exec();
+void CQuorvelView::OnLongPhrases() { OnLongPhrases(PhraseFileSettings::Of(m_doc)); }
+
+void CQuorvelView::OnLongPhrases(const PhraseFileSettings& settings) {
+  const std::optional<std::filesystem::path> path = OpenKeyPhraseFile(m_doc, settings);
+  if (!path) return;
+  static_cast<void>(LoadPhrases(m_doc, *path));
+  if (!m_pDlgPhrases) {
+    m_pDlgPhrases = new CDlgPhrases(m_doc, settings, this);
+    m_pDlgPhrases->setWindowFlag(Qt::Window);
+  }
+  // An open dialog keeps what the user has added and not yet saved; a
+  // closed one is filled again from the file.
+  if (!m_pDlgPhrases->isVisible()) {
+    m_pDlgPhrases->LoadPhraseFile(*path);
+    if (QWidget* w = window()) m_pDlgPhrases->move(w->geometry().center() - m_pDlgPhrases->rect().center());
+  }
+  m_pDlgPhrases->show();
+  m_pDlgPhrases->raise();
+  m_pDlgPhrases->activateWindow();
 }

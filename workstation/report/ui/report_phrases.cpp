@@ -127,11 +127,39 @@ std::filesystem::path PhraseFileSettings::KeyPhrasePath() const {
 }
 
 bool LoadPhrases(CQuorvelDoc& doc, const PhraseFileSettings& settings) {
+  return LoadPhrases(doc, settings.KeyPhrasePath());
+}
+
+bool LoadPhrases(CQuorvelDoc& doc, const std::filesystem::path& path) {
   doc.m_listPhrases.clear();
-  const std::optional<std::string> bytes = report::ReadPhraseFile(settings.KeyPhrasePath());
+  const std::optional<std::string> bytes = report::ReadPhraseFile(path);
   if (!bytes) return false;
   doc.m_listPhrases = report::ParseKeyPhrases(*bytes);
   return true;
+}
+
+std::optional<std::filesystem::path> OpenKeyPhraseFile(CQuorvelDoc& doc, const PhraseFileSettings& settings) {
+  std::filesystem::path path = settings.KeyPhrasePath();
+  if (!report::ReadPhraseFile(path)) {
+    path = settings.folder / kDefaultKeyPhrases;
+    if (!report::ReadPhraseFile(path)) {
+      std::error_code ec;
+      // A default file that is there but cannot be read may still hold
+      // phrases: it is left alone.
+      if (std::filesystem::exists(path, ec) || ec) {
+        Tell(doc, std::string("Не могу открыть файл фраз (") + kDefaultKeyPhrases + ").", "Phrase");
+        return std::nullopt;
+      }
+      if (!report::WritePhraseFile(path, {})) {
+        Tell(doc, std::string("Не могу создать файл фраз (") + kDefaultKeyPhrases + ").", "Phrase");
+        return std::nullopt;
+      }
+      Tell(doc, std::string("Создан файл фраз (") + kDefaultKeyPhrases + ").", "Phrase", MsgIcon::Information);
+    }
+  }
+  // The profile only remembers the choice; the file works without it.
+  if (settings.write) static_cast<void>(settings.write("PhrasesFileEx", path.string()));
+  return path;
 }
 
 // ------------------------------------------------------------ long phrases
@@ -140,6 +168,7 @@ CDlgPhrases::CDlgPhrases(CQuorvelDoc& doc, PhraseFileSettings settings, QWidget*
     : QDialog(parent), m_doc(doc), m_settings(std::move(settings)) {
   setObjectName("CDlgPhrases");
   setWindowTitle(QStringLiteral("Вставка длинных фраз по шаблону"));
+  setModal(false);
   auto* layout = new QVBoxLayout(this);
   m_list = new QTableWidget(0, 2, this);
   m_list->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("Description")});
@@ -167,10 +196,12 @@ CDlgPhrases::CDlgPhrases(CQuorvelDoc& doc, PhraseFileSettings settings, QWidget*
   connect(m_list, &QTableWidget::cellClicked, this, [this](int r, int) { Click(r); });
 }
 
-bool CDlgPhrases::LoadPhraseFile() {
+bool CDlgPhrases::LoadPhraseFile() { return LoadPhraseFile(m_settings.KeyPhrasePath()); }
+
+bool CDlgPhrases::LoadPhraseFile(const std::filesystem::path& path) {
   m_list->setRowCount(0);
   m_nClicked = -1;
-  m_path = m_settings.KeyPhrasePath();
+  m_path = path;
   const std::optional<std::string> bytes = report::ReadPhraseFile(m_path);
   if (!bytes) return false;
   for (const auto& [key, text] : report::ParseKeyPhrases(*bytes)) {
@@ -222,7 +253,7 @@ bool CDlgPhrases::Save() {
     Tell(m_doc, "Не могу создать файл фраз (" + m_path.filename().string() + ").", "Phrase");
     return false;
   }
-  static_cast<void>(LoadPhrases(m_doc, m_settings));
+  static_cast<void>(LoadPhrases(m_doc, m_path));
   return true;
 }
 

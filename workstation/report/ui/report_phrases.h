@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/gui/commands.h"
@@ -59,9 +60,10 @@ class CDlgPhrases : public QDialog {
  public:
   CDlgPhrases(CQuorvelDoc& doc, PhraseFileSettings settings, QWidget* parent = nullptr);
 
-  // Fills the list from the key-phrase file; false when it cannot be read
-  // (the list is then empty).
+  // Fills the list from the key-phrase file (the profile's, or `path`);
+  // false when it cannot be read (the list is then empty).
   bool LoadPhraseFile();
+  bool LoadPhraseFile(const std::filesystem::path& path);
   // "Добавить" with the edits' key and text: false (and the reason shown)
   // when the entry would not read back from the file.
   bool Add();
@@ -89,9 +91,17 @@ class CDlgPhrases : public QDialog {
   int m_nClicked = -1;
 };
 
-// Reloads the document's long phrases from their file; false when it
-// cannot be read (the list is then empty).
+// Reloads the document's long phrases from their file (the profile's, or
+// `path`); false when it cannot be read (the list is then empty).
 bool LoadPhrases(CQuorvelDoc& doc, const PhraseFileSettings& settings);
+bool LoadPhrases(CQuorvelDoc& doc, const std::filesystem::path& path);
+
+// The key-phrase file the long-phrase command works on: the profile's when
+// it can be read, else the default one of the program folder, created empty
+// (and the user told) when it does not exist yet. The path found is written
+// back to the profile. nullopt, with the reason shown, when neither can be
+// read or created; an existing default file is never written over.
+std::optional<std::filesystem::path> OpenKeyPhraseFile(CQuorvelDoc& doc, const PhraseFileSettings& settings);
 
 class CViewFRM_TreeView : public QTreeWidget, public platform::gui::CommandTarget {
   Q_OBJECT

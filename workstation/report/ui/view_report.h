@@ -24,6 +24,8 @@
 class CQuorvelDoc;
 class QPrinter;
 class CDlgAddTrend;
+class CDlgPhrases;
+struct PhraseFileSettings;
 
 namespace report {
 struct ReportStep;
@@ -87,9 +89,12 @@ class CQuorvelView : public QTextEdit, public IReportStore, public IReportInsert
   void OnAddBpAnalysis();
   void OnIntervalStatistics();
   // 32794: the add-trend dialog (created once, modeless); 33997: the
-  // long-phrase dialog.
+  // long-phrase dialog (created once, modeless) on the key-phrase file of
+  // OpenKeyPhraseFile, the document's list reloaded from it first.
   void OnAddTrend();
   void OnLongPhrases();
+  void OnLongPhrases(const PhraseFileSettings& settings);
+  CDlgPhrases* PhrasesDialog() const { return m_pDlgPhrases; }
   // 57607 with the print dialog; 57609 the preview.
   void OnFilePrint();
   void OnFilePrintPreview();
@@ -125,6 +130,7 @@ class CQuorvelView : public QTextEdit, public IReportStore, public IReportInsert
   int m_bPrintPreview = 0;
   bool m_bLoaded = false;  // the text came from the record's "rep" (or was built)
   CDlgAddTrend* m_dlgAddTrend = nullptr;  // child of this view
+  CDlgPhrases* m_pDlgPhrases = nullptr;   // child of this view
 };
 
 // The character formats of the report's senders.

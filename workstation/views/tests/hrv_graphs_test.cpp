@@ -169,6 +169,19 @@ TEST_F(HrvViewTest, PositionsKeysAndTheReportPicture) {
     for (int y = 0; y < 89; y += 5) ASSERT_EQ(blank.pixelColor(x, y), QColor(255, 255, 255));
 }
 
+TEST_F(HrvViewTest, ImportPeriodChangesNothingReadyOrNot) {
+  const int beats = view->Data().nBeats;
+  view->SetPeriod(6, true);
+  EXPECT_EQ(view->Period(), 4);
+  EXPECT_EQ(view->Data().nBeats, beats);
+  // Without a record the period is only remembered, and 6 is not one.
+  CViewGraphH idle(nullptr);
+  idle.SetPeriod(6, false);
+  EXPECT_EQ(idle.Period(), 4);
+  idle.SetPeriod(2, false);
+  EXPECT_EQ(idle.Period(), 2);
+}
+
 TEST(RrIntervalogram, DemoThenTheSegmentsSeries) {
   App();
   const RrSeries demo = DemoRrSeries();

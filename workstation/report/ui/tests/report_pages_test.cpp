@@ -13,9 +13,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "report_ui_test_support.h"
 #include "tools/viewshot/analysed_record.h"
+#include "workstation/core/tests/recording_prompt.h"
 #include "workstation/report/phrase_files.h"
 #include "workstation/report/ui/report_phrases.h"
 #include "workstation/report/ui/view_report.h"
@@ -179,6 +181,102 @@ TEST_F(ReportPages, LongPhrasesSaveToTheFileTheyCameFrom) {
   // The document's list is reloaded for the captions.
   EXPECT_EQ(doc.m_listPhrases.size(), 2u);
   doc.m_listPhrases.clear();
+}
+
+TEST_F(ReportPages, LongPhraseCommandFindsOrCreatesItsFileAndKeepsOneDialog) {
+  namespace fs = std::filesystem;
+  CQuorvelDoc& doc = s_record->Doc();
+  RecordingPrompt prompt;
+  IUserPrompt* const before = doc.Prompt();
+  doc.SetPrompt(&prompt);
+  QTemporaryDir dir;
+  const fs::path folder = dir.path().toStdString();
+  const fs::path def = folder / "PhrasesDefaultEx.phr";
+  std::map<std::string, std::string> profile{{"PhrasesFileEx", (folder / "gone.phr").string()}};
+  PhraseFileSettings settings;
+  settings.folder = folder;
+  settings.read = [&](const char* key) { return profile[key]; };
+  settings.write = [&](const char* key, const std::string& v) { return profile[key] = v, true; };
+  CQuorvelView view(doc);
+
+  // Neither the profile's file nor the default one: the default is created.
+  view.OnLongPhrases(settings);
+  EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Создан файл фраз (PhrasesDefaultEx.phr)."});
+  EXPECT_EQ(prompt.messages.at(0).caption, "Phrase");
+  EXPECT_TRUE(fs::exists(def));
+  EXPECT_EQ(profile["PhrasesFileEx"], def.string());
+  CDlgPhrases* dlg = view.PhrasesDialog();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(dlg->isModal());
+  EXPECT_EQ(dlg->Path(), def);
+
+  // The command again while the dialog is open: the same dialog, with the
+  // entry added but not saved yet.
+  dlg->KeyEdit()->setText("k");
+  dlg->TextEdit()->setPlainText("несохраненная");
+  ASSERT_TRUE(dlg->Add());
+  view.OnLongPhrases(settings);
+  EXPECT_EQ(view.PhrasesDialog(), dlg);
+  EXPECT_EQ(dlg->Phrases().size(), 1u);
+  EXPECT_EQ(prompt.messages.size(), 1u);
+  ASSERT_TRUE(dlg->Save());
+  dlg->hide();
+
+  // A file of the profile that opens is used and the closed dialog refilled.
+  const fs::path own = folder / "own.phr";
+  ASSERT_TRUE(report::WritePhraseFile(own, report::SerializeKeyPhrases({{"a", "первая"}, {"b", "вторая"}})));
+  profile["PhrasesFileEx"] = own.string();
+  view.OnLongPhrases(settings);
+  EXPECT_EQ(dlg->Path(), own);
+  EXPECT_EQ(dlg->Phrases().size(), 2u);
+  EXPECT_EQ(doc.m_listPhrases.size(), 2u);
+  EXPECT_EQ(profile["PhrasesFileEx"], own.string());
+  dlg->hide();
+
+  // The profile's file gone: the default one, saved above, is taken back.
+  fs::remove(own);
+  view.OnLongPhrases(settings);
+  EXPECT_EQ(dlg->Path(), def);
+  EXPECT_EQ(dlg->Phrases(), (report::KeyPhrases{{"k", "несохраненная"}}));
+  EXPECT_EQ(profile["PhrasesFileEx"], def.string());
+  EXPECT_EQ(prompt.messages.size(), 1u);
+  dlg->hide();
+  doc.m_listPhrases.clear();
+  doc.SetPrompt(before);
+}
+
+TEST_F(ReportPages, LongPhraseCommandStopsWhenNoFileCanBeHad) {
+  namespace fs = std::filesystem;
+  CQuorvelDoc& doc = s_record->Doc();
+  IUserPrompt* const before = doc.Prompt();
+  QTemporaryDir dir;
+  // A default "file" that cannot be read (a folder here) is left alone; a
+  // program folder that is not there cannot take a new one.
+  const fs::path unreadable = dir.path().toStdString();
+  fs::create_directory(unreadable / "PhrasesDefaultEx.phr");
+  const struct {
+    fs::path folder;
+    const char* message;
+  } cases[] = {{unreadable, "Не могу открыть файл фраз (PhrasesDefaultEx.phr)."},
+               {unreadable / "missing", "Не могу создать файл фраз (PhrasesDefaultEx.phr)."}};
+  for (const auto& c : cases) {
+    RecordingPrompt prompt;
+    doc.SetPrompt(&prompt);
+    std::map<std::string, std::string> profile;
+    PhraseFileSettings settings;
+    settings.folder = c.folder;
+    settings.read = [&](const char* key) { return profile[key]; };
+    settings.write = [&](const char* key, const std::string& v) { return profile[key] = v, true; };
+    CQuorvelView view(doc);
+    view.OnLongPhrases(settings);
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{c.message}) << c.folder;
+    EXPECT_EQ(view.PhrasesDialog(), nullptr);
+    EXPECT_TRUE(profile["PhrasesFileEx"].empty());
+  }
+  EXPECT_TRUE(fs::is_directory(unreadable / "PhrasesDefaultEx.phr"));
+  EXPECT_FALSE(fs::exists(unreadable / "missing"));
+  doc.SetPrompt(before);
 }
 
 TEST_F(ReportPages, PhraseTreeEditsDragsAndSavesWhatReloads) {
