@@ -2,7 +2,7 @@
 // in the report view and writes it out three ways: printed to PDF, saved as
 // the RTF of the "rep" side file, and the view itself as a PNG.
 //
-//   reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended] [--frame] [--pages]
+//   reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended] [--frame] [--pages] [--lang FILE.lng]
 //
 // writes OUT_PREFIX.pdf, OUT_PREFIX.rtf and OUT_PREFIX.png; with --frame
 // the PNG shows the whole workstation window on its report tab (the record
@@ -25,6 +25,7 @@
 #include "tools/viewshot/analysed_record.h"
 #include "workstation/mainwnd/background_worker_threads.h"
 #include "workstation/mainwnd/main_frame.h"
+#include "workstation/core/text_catalogue.h"
 #include "workstation/mainwnd/quorvel_app.h"
 #include "workstation/report/ui/view_report.h"
 #include "workstation/views/view_graph_hrv.h"
@@ -93,7 +94,7 @@ void AddAnalysisPages(CQuorvelView& view, CQuorvelDoc& doc) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended]\n");
+    std::fprintf(stderr, "usage: reportshot OUT_PREFIX [--minutes M] [--seed S] [--extended] [--frame] [--pages] [--lang FILE.lng]\n");
     return 2;
   }
   const std::string out = argv[1];
@@ -108,6 +109,11 @@ int main(int argc, char** argv) {
     else if (a == "--extended") extended = true;
     else if (a == "--frame") frame = true;
     else if (a == "--pages") analysisPages = true;
+    else if (a == "--lang" && i + 1 < argc) {
+      // The interface texts of a language file, as the language commands load them.
+      TheTextCatalogue().LoadAllMessages(argv[++i]);
+      TheTextCatalogue().SetLanguage(1);
+    }
   }
   AnalysedRecord record(o);
   CQuorvelDoc& doc = record.Doc();
