@@ -118,6 +118,7 @@ int CQuorvelView::PrintTo(QPrinter& printer) {
     QTextDocument copy;
     RegisterReportPictures(&copy);
     copy.setDefaultFont(doc->defaultFont());
+    copy.setDefaultTextOption(doc->defaultTextOption());  // its tab stops
     copy.setDocumentMargin(0);
     copy.setPageSize(QSizeF(bodyW, bodyH));
     QTextCursor(&copy).insertFragment(range.selection());

@@ -43,6 +43,9 @@ CQuorvelView::CQuorvelView(CQuorvelDoc& doc, QWidget* parent) : QTextEdit(parent
   setLineWrapColumnOrWidth(669);
   setAcceptRichText(false);
   document()->setDefaultFont(QFont("Arial", 10));
+  // Tab stops every half inch (a word processor's default stops, as RTF
+  // readers place them): the report's texts count their tabs for these.
+  setTabStopDistance(48);
   RegisterCommands();
   m_doc.SetReportStore(this);
   // The long phrases that fragment captions may name; a missing file leaves
