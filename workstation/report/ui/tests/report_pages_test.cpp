@@ -9,7 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cstdio>
 #include <fstream>
@@ -94,6 +97,39 @@ TEST_F(ReportPages, BloodPressureAnalysisIsFourPagesReplacingTheSelection) {
         "Нагрузка давлением", "Динамика нагрузки давлением. Систолическое АД.", "Косинорный анализ", "Месор",
         "Подпись", "Суточный индекс САД"})
     EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
+}
+
+// Where the field after the first run of tabs begins in the laid-out
+// report, in the first block holding `key` and a tab; -1 without one.
+qreal SecondColumnX(QTextDocument& doc, const QString& key) {
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QString text = b.text();
+    if (!text.contains(key) || !text.contains('\t')) continue;
+    doc.documentLayout()->blockBoundingRect(b);  // lays the block out
+    int pos = static_cast<int>(text.indexOf('\t'));
+    while (pos < text.size() && text[pos] == '\t') ++pos;
+    return b.layout()->lineForTextPosition(pos).cursorToX(pos);
+  }
+  return -1;
+}
+
+// The tables of the blood-pressure pages word their rows with different
+// numbers of tabs after labels of different widths; in the report their
+// columns line up.
+TEST_F(ReportPages, BloodPressureTablesLineUpTheirColumns) {
+  CQuorvelView view(s_record->Doc());
+  view.OnAddBpAnalysis();
+  QTextDocument& doc = *view.document();
+  const std::vector<std::vector<QString>> tables = {
+      {"СрАД\tДАД", "Месор", "Амплитуда 24ч", "Акрофаза"},
+      {"Сутки\tДень", "Границы САД", "Индекс площади САД", "Норм. индекс пл. САД", "Индекс измерений САД"},
+      {"Среднее САД", "Вариабельность САД", "Нагрузка повышенным АД", "Нагрузка гипотензией"},
+  };
+  for (const auto& rows : tables) {
+    const qreal x = SecondColumnX(doc, rows[0]);
+    EXPECT_GT(x, 0) << rows[0].toStdString();
+    for (const QString& row : rows) EXPECT_NEAR(SecondColumnX(doc, row), x, 0.5) << row.toStdString();
+  }
 }
 
 TEST_F(ReportPages, HrvIntervalAndTrendPagesAndTheIntervalStatistics) {
