@@ -655,12 +655,20 @@ void DrawQTHistogram(DrawContext& dc, const CQuorvelDoc& doc, int height) {
     }
     const int mode = b == 0 ? PqQtMode::QTc : b == 1 ? PqQtMode::QT : PqQtMode::Deviation;
     const int peakIdx = r.modes[mode][0], peak = r.modes[mode][1];
-    Text(dc, 10, 104, Msg(22));
+    // The label column ends before the plot's frame at 121; a text too wide
+    // for it is drawn narrower.
+    const auto column = [&](int y, const std::string& text) {
+      const Font body = dc.CurrentFont();
+      dc.SelectFont(FittingFont(dc, text, 106));
+      Text(dc, 10, y, text);
+      dc.SelectFont(body);
+    };
+    column(104, Msg(22));
     dc.SelectFont(ArialFont(34, true));
-    Text(dc, 10, 132, Fmt("%d мс", b == 2 ? (peakIdx - 128) * 5 / 2 : peakIdx * 5 / 2));
+    column(132, Fmt("%d мс", b == 2 ? (peakIdx - 128) * 5 / 2 : peakIdx * 5 / 2));
     dc.SelectFont(ArialFont(34));
-    Text(dc, 10, 160, Fmt("N %d", peak));
-    Text(dc, 10, 188, SharePct(peak, r.nQTcTotal));
+    column(160, Fmt("N %d", peak));
+    column(188, SharePct(peak, r.nQTcTotal));
     if (b != 1) {
       // QTc bins count from 0 ms; 450 ms is bin 180. The deviation's +40 ms
       // is index 128 + 16.
