@@ -225,7 +225,8 @@ std::vector<Picture> CViewGraphH::ReportGraphs() {
   std::vector<Picture> out;
   if (!Ready()) return out;
   out.push_back(DrawForReport(HrvPeriod::Record));
-  if (m_pDoc->m_patient.nSleepEnd > m_pDoc->m_patient.nSleepStart) {
+  // A night defined in the record: sleep times outside it define none.
+  if (m_pDoc->m_nNightEndPos > m_pDoc->m_nNightBegPos) {
     out.push_back(DrawForReport(HrvPeriod::Day));
     out.push_back(DrawForReport(HrvPeriod::Night));
   }

@@ -78,11 +78,11 @@ TEST(MainFrameGraphs, TablesAndHrvTabsAfterTheCalculation) {
   const auto pictures = [&] {
     return static_cast<int>(report->document()->toPlainText().count(QChar::ObjectReplacementCharacter));
   };
-  doc.m_patient.nSleepStart = doc.m_patient.nSleepEnd = 0;
+  doc.m_nNightBegPos = doc.m_nNightEndPos = 0;  // sleep times outside the record
   EXPECT_TRUE(f.Router().Execute(33960));
   EXPECT_EQ(pictures(), 3);
-  doc.m_patient.nSleepStart = static_cast<std::int32_t>(doc.m_timeStart + 3600);
-  doc.m_patient.nSleepEnd = static_cast<std::int32_t>(doc.m_timeStart + 7 * 3600);
+  doc.m_nNightBegPos = doc.m_nSamples / 3;
+  doc.m_nNightEndPos = doc.m_nSamples * 2 / 3;
   EXPECT_TRUE(f.Router().Execute(33960));
   EXPECT_EQ(pictures(), 3 + 5);
   EXPECT_EQ(segment->Period(), 4);
