@@ -141,6 +141,8 @@ class CQuorvelDoc {
   // that keeps this and checks it before it touches the document.
   std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
   SharedLocks& Locks() { return *m_services.locks; }
+  // Readers of a const document lock too: the locks are not its state.
+  SharedLocks& Locks() const { return *m_services.locks; }
   IUserPrompt* Prompt() const { return m_services.prompt; }
   // The profile the document was given (nullptr: none).
   platform::Profile* ProfileStore() const { return m_services.profile; }

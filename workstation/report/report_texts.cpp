@@ -55,6 +55,8 @@ std::vector<std::string> IntervalStatFields(const CQuorvelDoc& doc, std::int64_t
   bool prevNormal = false;
   std::int32_t prevRR = 0;
   bool havePrev = false;
+  // The background refresh rewrites the beats and marks on its thread.
+  platform::CriticalSectionLock results(doc.Locks().g_csResults);
   for (const QrsBeatRecord& q : doc.m_listQRS) {
     if (q.nPos > b) break;
     if (q.nPos < a) continue;
@@ -88,6 +90,7 @@ std::vector<std::string> IntervalStatFields(const CQuorvelDoc& doc, std::int64_t
 
   std::int64_t tachy = 0, brady = 0, delayed = 0, arrest = 0, missed = 0;
   std::int64_t st[3] = {};
+  platform::CriticalSectionLock marks(doc.Locks().g_csMarkList);
   for (const MarkRecord& m : doc.m_listMarks) {
     const std::int64_t s = m.nStart, e = m.End();
     if (s > b || e < a) continue;

@@ -120,7 +120,10 @@ void CTemplateSplit::Undo() {
     matcher.BuildBeatWindow(beat, work);
     matcher.AddToTemplate(source, work);
   }
-  m_doc.m_shab[static_cast<std::size_t>(m_nTarget)].nCount = 0;
+  // Emptied as a split empties it, sums included: a later beat folded into
+  // the slot must not add to the moved complexes' sums.
+  ShabTemplate& target = m_doc.m_shab[static_cast<std::size_t>(m_nTarget)];
+  ClearSlot(target, target.nClass);
 }
 
 void CTemplateSplit::Accept(int choice) {

@@ -371,7 +371,11 @@ bool CViewFRM_TreeView::InitialLoad() {
   const std::filesystem::path def = m_settings.folder / kDefaultTree;
   if (!fromProfile.empty() && LoadFile(fromProfile)) return true;
   if (LoadFile(def)) return true;
-  if (report::WritePhraseFile(def, report::DefaultPhraseFile()) && LoadFile(def)) return true;
+  // The built-in tree is written only where no file is: a default file that
+  // cannot be read now (rights, a share away) may hold the user's edits.
+  std::error_code ec;
+  const bool missing = !std::filesystem::exists(def, ec) && !ec;
+  if (missing && report::WritePhraseFile(def, report::DefaultPhraseFile()) && LoadFile(def)) return true;
   // The built-in tree is still shown; only saving needs a file.
   SetTree(report::ParsePhraseTree(report::DefaultPhraseFile()));
   Tell(m_doc, "Не могу открыть файл фраз (PhrasesDefault.phr).");

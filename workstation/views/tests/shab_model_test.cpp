@@ -234,6 +234,9 @@ TEST_F(ShabDocTest, SplitMovesSimilarMembersAndUndoGivesThemBack) {
   EXPECT_EQ(MembersOf(source), before);
   EXPECT_TRUE(MembersOf(target).empty());
   EXPECT_EQ(doc->m_shab[target].nCount, 0);
+  // Emptied with its sums: a beat folded in later starts the slot afresh.
+  const auto& accum = doc->m_shab[target].nAccum;
+  EXPECT_TRUE(std::all_of(&accum[0][0], &accum[0][0] + sizeof accum / sizeof accum[0][0], [](int v) { return v == 0; }));
   EXPECT_EQ(doc->m_shab[source].nCount, static_cast<int>(before.size()));
   for (std::size_t i : before) EXPECT_EQ(doc->m_listQRS[i].nClass, savedSlots[source].nClass);
 }

@@ -349,4 +349,18 @@ TEST_F(ReportPages, PhraseTreeEditsDragsAndSavesWhatReloads) {
   EXPECT_EQ(CurrentPhraseTree(), shown);
 }
 
+// A default tree file that cannot be read is shown as the built-in tree
+// and left as it is: it may hold the user's edits.
+TEST_F(ReportPages, UnreadablePhraseTreeIsNotWrittenOver) {
+  QTemporaryDir dir;
+  PhraseFileSettings settings;
+  settings.folder = dir.path().toStdString();
+  const std::filesystem::path def = settings.folder / "PhrasesDefault.phr";
+  std::ofstream(def) << "x";
+  std::filesystem::resize_file(def, (16u << 20) + 1);  // beyond what is read
+  CViewFRM_TreeView tree(s_record->Doc(), nullptr, settings);
+  EXPECT_EQ(std::filesystem::file_size(def), (16u << 20) + 1);
+  EXPECT_EQ(tree.Tree(), report::ParsePhraseTree(report::DefaultPhraseFile()));
+}
+
 }  // namespace
