@@ -141,6 +141,15 @@ struct Font {
   friend bool operator==(const Font&, const Font&) = default;
 };
 
+// "Arial" at a logical height and weight: the face the drawings name.
+inline Font Arial(int height, int weight = FW_NORMAL) {
+  Font f;
+  f.face = "Arial";
+  f.height = height;
+  f.weight = weight;
+  return f;
+}
+
 struct TextMetrics {
   int height = 0;  // ascent + descent, logical units
   int ascent = 0;

@@ -26,13 +26,6 @@ constexpr int kSettleFrames = CStripModel::kSettleFrames;
 // Beat rows under the lanes with QRS marking: class letter, then values.
 constexpr int kMarkRows = 5;
 
-Font Arial(int height) {
-  Font f;
-  f.height = height;
-  f.face = "Arial";
-  return f;
-}
-
 std::string Printf(const char* format, long long v) {
   char buf[48];
   std::snprintf(buf, sizeof buf, format, v);

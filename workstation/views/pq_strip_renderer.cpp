@@ -10,14 +10,6 @@ using namespace platform::gui;
 
 namespace {
 
-Font Arial(int h, int weight = FW_NORMAL) {
-  Font f;
-  f.height = h;
-  f.weight = weight;
-  f.face = "Arial";
-  return f;
-}
-
 const char* Name1(int mode) { return mode == PqStripMode::PQ ? "PQ" : "RR"; }
 const char* Name2(int mode) { return mode == PqStripMode::PQ ? "P" : "QT"; }
 

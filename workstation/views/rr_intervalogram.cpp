@@ -28,10 +28,7 @@ int RrColumnHeight(int value, int plotH) {
 
 void DrawRrScreen(DrawContext& dc, const RrSeries& tach, const RrScreen& s) {
   dc.FillSolidRect(0, 0, s.width, s.height, RGB(255, 255, 255));
-  Font f;
-  f.height = 15;
-  f.face = "Arial";
-  dc.SelectFont(f);
+  dc.SelectFont(Arial(15));
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(0, 0, 0));
   const int top = 4, bottom = s.height - 4;
@@ -66,10 +63,7 @@ void DrawRrScreen(DrawContext& dc, const RrSeries& tach, const RrScreen& s) {
 
 void DrawIntervalogram(DrawContext& dc, int height, int kind, const RrSeries& tach, SampleIndex segStart,
                        std::span<const QrsBeatRecord> beats, const std::function<std::string(SampleIndex)>& timeText) {
-  Font f;
-  f.height = 32;
-  f.face = "Arial";
-  dc.SelectFont(f);
+  dc.SelectFont(Arial(32));
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(0, 0, 0));
   dc.SelectPen({PS_SOLID, 1, RGB(0, 0, 0)});

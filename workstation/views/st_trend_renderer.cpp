@@ -21,13 +21,6 @@ const Pen kExtreme{PS_SOLID, 1, RGB(192, 192, 192)};
 const Pen kCurve{PS_SOLID, 1, RGB(0, 0, 255)};
 const Pen kSelected{PS_SOLID, 1, RGB(0, 198, 198)};
 
-Font Arial10() {
-  Font f;
-  f.height = 10;
-  f.face = "Arial";
-  return f;
-}
-
 Font Label8() {
   Font f;
   f.height = -11;
@@ -78,7 +71,7 @@ void DrawStTrends(DrawContext& dc, const CQuorvelDoc& doc, const StTrendLayout& 
     dc.SelectBrush(Brush::Hollow());
     dc.Rectangle(0, 0, l.plotW, H);
     dc.IntersectClipRect(0, 0, width, H + 1);
-    dc.SelectFont(Arial10());
+    dc.SelectFont(Arial(10));
     const int panelX = l.plotW + l.panelW / 2 + 2;
     if (row == 0) {
       const int limits[2] = {doc.theRROpt.brady.nOn, doc.theRROpt.tachy.nOn};
@@ -93,7 +86,7 @@ void DrawStTrends(DrawContext& dc, const CQuorvelDoc& doc, const StTrendLayout& 
       dc.SetTextAlign(TA_CENTER | TA_TOP);
       if (hi != platform::kExtremeNotFound) dc.TextOut(panelX, 15, "Max " + std::to_string(hi));
       if (lo != platform::kExtremeNotFound) dc.TextOut(panelX, 29, "min " + std::to_string(lo));
-      dc.SelectFont(Arial10());
+      dc.SelectFont(Arial(10));
       dc.SelectPen(Pen{});
       if (doc.m_nSamples > 0 && hi != platform::kExtremeNotFound) {
         const int xm = MulDiv(doc.m_rateExtremes[3].nPos, l.plotW - 2, static_cast<int>(doc.m_nSamples));
@@ -132,7 +125,7 @@ void DrawStTrends(DrawContext& dc, const CQuorvelDoc& doc, const StTrendLayout& 
         dc.TextOut(panelX, 19, "Max " + std::to_string(trend->m_nSTMax[lead]));
         dc.TextOut(panelX, 31, "min " + std::to_string(trend->m_nSTMin[lead]));
       }
-      dc.SelectFont(Arial10());
+      dc.SelectFont(Arial(10));
       for (int limit : {doc.theSTOpt.nElevation[lead], -doc.theSTOpt.nDepression[lead]}) {
         if (limit > S || limit < -S) continue;
         const int y = StValueY(limit, S, H);

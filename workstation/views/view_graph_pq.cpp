@@ -24,10 +24,7 @@ void InsertStatText(QTextCursor& cursor, const std::vector<std::string>& pieces)
 
 void DrawPqPanel(DrawContext& dc, const PqPanelSpec& p, int w, int h, COLORREF brush) {
   const Pen outline{PS_SOLID, 1, RGB(160, 160, 160)};
-  Font f;
-  f.height = 14;
-  f.face = "Arial";
-  dc.SelectFont(f);
+  dc.SelectFont(Arial(14));
   const int line = 14;  // the font's cell height
   const auto textW = [&dc](const std::string& t) { return dc.GetTextExtent(t).cx; };
   // The modal value's texts left of the plot, which starts after the

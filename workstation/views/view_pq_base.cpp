@@ -36,10 +36,7 @@ void CViewPQ_Base::OnInitialUpdate() {
   m_nLabelH = 5;
   // Wide enough for the panel's texts in the strip's own font.
   m_nPanelW = std::max(MeasureText(LabelFont(), " = 24:09:2_4 ").cx, PqPanelWidth([](std::string_view text, int px) {
-                         Font f;
-                         f.height = px;
-                         f.face = "Arial";
-                         return MeasureText(f, text).cx;
+                         return MeasureText(Arial(px), text).cx;
                        }));
   if (m_pDoc && !m_bRegistered) {
     m_pDoc->AddView(this);

@@ -27,13 +27,6 @@ constexpr COLORREF kCursorPen = RGB(255, 0, 0);
 constexpr COLORREF kGraphPen = RGB(0, 0, 160);
 constexpr COLORREF kNormPen = RGB(255, 196, 196);
 
-Font ArialPx(int height) {
-  Font f;
-  f.height = height;
-  f.face = "Arial";
-  return f;
-}
-
 // A curve that breaks wherever a point lies on the graph's bottom line.
 void BrokenPolyline(DrawContext& dc, const std::vector<Point>& points, int bottom) {
   std::vector<Point> run;
@@ -147,7 +140,7 @@ int CViewZebra2::DrawRow(DrawContext& dc, int t, int y) {
     dc.MoveTo(indent, h);
     dc.LineTo(m_nWidth, h);
   }
-  dc.SelectFont(ArialPx(14));
+  dc.SelectFont(Arial(14));
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(current ? highlightText : sys.btnText);
   // The name ends before the row's switches.

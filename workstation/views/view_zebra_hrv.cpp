@@ -29,13 +29,6 @@ namespace {
 // UWM_HRV_DATA).
 constexpr std::uint32_t kHrvDataMessage = platform::WM_USER + 25;
 
-Font Arial14() {
-  Font f;
-  f.height = 14;
-  f.face = "Arial";
-  return f;
-}
-
 }  // namespace
 
 CViewZebraH::CViewZebraH(CQuorvelDoc* doc, QWidget* parent) : CViewZebraBase(doc, parent), m_model(doc) {
@@ -134,7 +127,7 @@ void CViewZebraH::DrawRow(DrawContext& dc, int r, int y) {
   dc.LineTo(m_nWidth - m_nValueW + 1, h);
   dc.MoveTo(0, -1);
   dc.LineTo(m_nWidth, -1);
-  dc.SelectFont(Arial14());
+  dc.SelectFont(Arial(14));
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(sys.btnText);
   // The name ends before the row's switches.
@@ -199,7 +192,7 @@ void CViewZebraH::Draw(DrawContext& dc) {
     dc.LineTo(x, std::min(m_nHeight, m_model.TotalHeight() - m_nScrollY));
     dc.SetROP2(R2_COPYPEN);
   }
-  dc.SelectFont(Arial14());
+  dc.SelectFont(Arial(14));
   dc.SetTextColor(sys.btnText);
   for (int r = 0; r < CHrvZebraModel::kRows; ++r) {
     const HrvZebraRow& row = m_model.m_rows[r];

@@ -22,13 +22,6 @@ constexpr int kLabelW = 100;
 constexpr int kViewH = 185;
 constexpr int kBandTop[3] = {0, 61, 122};
 
-Font Arial(int h) {
-  Font f;
-  f.height = h;
-  f.face = "Arial";
-  return f;
-}
-
 }  // namespace
 
 void DrawPolylineGaps(DrawContext& dc, const std::vector<Point>& points) {

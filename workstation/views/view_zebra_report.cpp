@@ -25,14 +25,6 @@ constexpr int kMarksLeft = 204;
 constexpr int kMarksW = 1472;
 constexpr COLORREF kInk = RGB(0, 0, 0);
 
-Font Arial(int height, int weight = FW_NORMAL) {
-  Font f;
-  f.face = "Arial";
-  f.height = height;
-  f.weight = weight;
-  return f;
-}
-
 }  // namespace
 
 bool CViewZebra2::AddToReport() {

@@ -26,19 +26,12 @@ constexpr COLORREF kCursorColor = 255;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 Font TabFont() {
-  Font f;
-  f.height = -16;  // 12 points at 96 pixels an inch
-  f.face = "Arial";
+  Font f = Arial(-16);  // 12 points at 96 pixels an inch
   f.escapement = 900;
   return f;
 }
 
-Font TextFont(int height = -11) {
-  Font f;
-  f.height = height;
-  f.face = "Arial";
-  return f;
-}
+Font TextFont(int height = -11) { return Arial(height); }
 
 // The largest character height from `from` down to `to` (negative
 // heights) with which every text is at most `maxWidth` wide; `to` when none.

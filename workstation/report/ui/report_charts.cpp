@@ -41,10 +41,7 @@ constexpr COLORREF kScaleText = RGB(100, 100, 100);
 constexpr COLORREF kLoadFill = RGB(220, 160, 160);
 
 Font ArialFont(int height, bool bold = false, int escapement = 0) {
-  Font f;
-  f.face = "Arial";
-  f.height = height;
-  f.weight = bold ? FW_BOLD : FW_NORMAL;
+  Font f = Arial(height, bold ? FW_BOLD : FW_NORMAL);
   f.escapement = escapement;
   return f;
 }
