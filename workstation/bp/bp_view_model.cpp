@@ -67,7 +67,7 @@ TrendChart BuildTrendChart(const CQuorvelDoc& doc, int drawW, int bandHeight) {
   const int day[4] = {n.nSysDayHigh, n.nSysDayLow, n.nDiaDayHigh, n.nDiaDayLow};
   const int night[4] = {n.nSysNightHigh, n.nSysNightLow, n.nDiaNightHigh, n.nDiaNightLow};
   const int x0 = kLegendWidth, x1 = kLegendWidth + drawW;
-  const bool hasNight = doc.m_nNightEndPos > doc.m_nNightBegPos;
+  const bool hasNight = doc.NightInRecord();
   const int nx0 = hasNight ? std::clamp(TimeX(doc.m_nNightBegPos, drawW, samples), x0, x1) : x1;
   const int nx1 = hasNight ? std::clamp(TimeX(doc.m_nNightEndPos, drawW, samples), x0, x1) : x1;
   for (int i = 0; i < 4; ++i) {

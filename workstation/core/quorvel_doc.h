@@ -348,6 +348,8 @@ class CQuorvelDoc {
   int m_nNightBegH = 22, m_nNightBegM = 30, m_nNightEndH = 6, m_nNightEndM = 30;
   int m_bNightFromRecorder = 0;  // night hours came from the recorder
   SampleIndex m_nNightBegPos = 0, m_nNightEndPos = 0;
+  // A night lies in the record (sleep times outside it give none).
+  bool NightInRecord() const { return m_nNightEndPos > m_nNightBegPos; }
   std::string m_strClinic, m_strDoctor, m_strAssistant, m_strPlace;
 
   // Lists and templates.

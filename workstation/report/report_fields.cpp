@@ -408,7 +408,7 @@ void FieldFiller::Circadian() {
   const int meanHR = rs && rs->m_nRateCount > 0 ? static_cast<int>(rs->m_fRateSum / static_cast<double>(rs->m_nRateCount)) : 0;
   std::string text = Fmt(g_arrMessages[86], static_cast<int>(hours), static_cast<int>(minutes), meanHR);
   const RateSummary& s = d.m_rateSummary;
-  if (d.m_nNightBegPos < d.m_nNightEndPos) {
+  if (d.NightInRecord()) {
     const std::int64_t sleep = d.m_nNightEndPos - d.m_nNightBegPos;
     const std::int64_t seconds = sleep / kSampleRate;
     const std::string from = LocalText(d.m_timeStart + d.m_nNightBegPos / kSampleRate, "%H:%M %d.%m");

@@ -225,8 +225,7 @@ std::vector<Picture> CViewGraphH::ReportGraphs() {
   std::vector<Picture> out;
   if (!Ready()) return out;
   out.push_back(DrawForReport(HrvPeriod::Record));
-  // A night defined in the record: sleep times outside it define none.
-  if (m_pDoc->m_nNightEndPos > m_pDoc->m_nNightBegPos) {
+  if (m_pDoc->NightInRecord()) {
     out.push_back(DrawForReport(HrvPeriod::Day));
     out.push_back(DrawForReport(HrvPeriod::Night));
   }

@@ -36,7 +36,7 @@ void DrawTimeRuler(DrawContext& dc, const ViewBaseMetrics& m, int textW, const S
   dc.FillSolidRect(0, 0, width, height, colors.window);
   const CQuorvelDoc* doc = m.m_pDoc;
   const bool record = doc && doc->HasRecord() && doc->m_nSamples > 0;
-  if (record && drawW > 0 && doc->m_nNightEndPos > doc->m_nNightBegPos) {
+  if (record && drawW > 0 && doc->NightInRecord()) {
     const int x0 = RulerX(doc->m_nNightBegPos, labelW, drawW, doc->m_nSamples);
     const int x1 = std::min(RulerX(doc->m_nNightEndPos, labelW, drawW, doc->m_nSamples), labelW + drawW);
     if (x1 > x0) dc.FillSolidRect(x0, 0, x1 - x0, height, kNightColor);

@@ -174,7 +174,7 @@ void DrawLoad(DrawContext& dc, const BpPageData& d, int drawW, int h, bool full)
 void DrawHistograms(DrawContext& dc, const BpPageData& d, int drawW, int h, bool full) {
   if (!d.study) return;
   const CQuorvelDoc& doc = *d.doc;
-  const bool night = doc.m_nNightEndPos > doc.m_nNightBegPos;
+  const bool night = doc.NightInRecord();
   const std::vector<HistogramBox> boxes =
       LayoutHistograms(d.study->analysis.block, doc.m_adNorm, night, drawW, full ? h : std::min(h, 89), d.messages);
   const COLORREF pens[3] = {kSysColor, kDiaColor, kMeanColor};

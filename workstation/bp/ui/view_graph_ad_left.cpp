@@ -186,7 +186,7 @@ void CViewGraphADLeft::WriteStatText(int page) {
   src.analysis = &m_study.analysis;
   src.norm = m_pDoc->m_adNorm;
   src.recordStart = m_pDoc->m_timeStart;
-  src.bNightDefined = m_pDoc->m_nNightEndPos > m_pDoc->m_nNightBegPos;
+  src.bNightDefined = m_pDoc->NightInRecord();
   src.messages = CatalogueMessages();
   std::string stat = m_pDoc->m_bADDone ? BpStatText(src, page) : std::string();
   if (page == 2) {
